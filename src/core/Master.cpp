@@ -1,0 +1,3 @@
+#include "core/Master.h"
+
+namespace hl {}

@@ -1,0 +1,141 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/Template.h"
+
+namespace hl {
+
+class AudioController;
+class TouchController;
+class EffectController;
+class UnitDataController;
+class EnemyDataController;
+class SkillDataController;
+class ProductDataController;
+class QuestDataController;
+class StatsController;
+class GameplayController;
+class UIController;
+class UIControllerGameplay;
+class UIControllerMenu;
+class BackgroundController;
+class LaneController;
+class LevelDataController;
+class LevelController;
+class TutorialController;
+
+enum class Platform { Android = 0, iOS = 1 };
+
+// The global registry: class-wide slots through which every controller reaches every other one,
+// and the flags that describe the current game. Each controller publishes itself (see the helpers
+// below); a slot whose holder was destroyed reads empty.
+class Master : public Component {
+public:
+    // ---- registry slots
+    static inline Ref<Master> instance;
+    static inline Ref<AudioController> Audio;
+    static inline Ref<TouchController> Touch;
+    static inline Ref<EffectController> Effect;
+    static inline Ref<UnitDataController> UnitData;
+    static inline Ref<EnemyDataController> EnemyData;
+    static inline Ref<SkillDataController> SkillData;
+    static inline Ref<ProductDataController> ProductData;
+    static inline Ref<QuestDataController> QuestData;
+    static inline Ref<StatsController> Stats;
+    static inline Ref<GameplayController> Gameplay;
+    static inline Ref<UIController> UI;
+    static inline Ref<UIControllerGameplay> UIGameplay;
+    static inline Ref<UIControllerMenu> UIMenu;
+    static inline Ref<BackgroundController> Background;
+    static inline Ref<LaneController> Lane;
+    static inline Ref<LevelDataController> LevelData;
+    static inline Ref<LevelController> Level;
+    static inline Ref<TutorialController> Tutorial;
+
+    // ---- game state (process lifetime, not persisted)
+    static inline bool isGameStart = false;
+    static inline bool isLevelComplete = false;
+    static inline bool isHardMode = false;
+    static inline Ref<GameObject> tutorial;
+    static inline int defaultPanelMenu = 0;
+
+    // The pair is always written together.
+    static void SetGameState(bool gameStart, bool levelComplete) {
+        isGameStart = gameStart;
+        isLevelComplete = levelComplete;
+    }
+    // Clears every slot and flag (tests; a fresh process starts this way).
+    static void ResetForTests();
+
+    // ---- per-object settings
+    int timesLevelCompleteToShowRatingDialog = 5;
+    Platform platform = Platform::Android;
+    std::string linkGooglePlay;
+    std::string linkAppStore;
+    std::string linkGooglePlayDeveloperStore;
+    std::string linkAppsStoreDeveloperStore;
+    std::string linkInMarket;
+
+    // ---- shared helpers
+    static TemplatePtr GetGameObjectInPrefabs(const std::string& path);
+    static TemplatePtr GetUnitPrefabByID(const std::string& unitID);
+    static TemplatePtr GetEnemyPrefabByID(const std::string& enemyID);
+    static TemplatePtr GetSkillPrefabByID(const std::string& skillID);
+    static GameObject* GetChildByName(GameObject* parent, const std::string& childName);
+    static float IncreaseValues(float value, int times, float increasePercent);
+    static void PlaySoundButtonClick();
+
+    // Offers the rating dialog when due; otherwise runs actionAfterClose at once.
+    void CheckShowRatingDialog(std::function<void()> actionAfterClose);
+    bool isInternetConnected();
+
+    // ---- deferred actions (host: given and alive, else instance; none: dropped)
+    static void WaitAndDo(float time, std::function<void()> onComplete, Component* host = nullptr,
+                          bool isRunWithoutTimeSale = false);
+    static void PlayAnimation(Component* imageComponent, const std::string& pathToTuxturesAnimation,
+                              int startIndex, int endIndex, float delay, bool isLoop,
+                              std::function<void()> onComplete = nullptr, Component* mono = nullptr);
+
+    // ---- lifecycle
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void CheatCode();
+    friend struct MasterTestAccess;
+};
+
+// Registry protocol helpers used by every controller in its creation step.
+namespace registry {
+// Rule 1: persistent, first wins. Returns false when this copy was discarded (its object is destroyed).
+template <class T>
+bool PublishPersistentFirstWins(Ref<T>& slot, T* self) {
+    Engine::Get().DontDestroyOnLoad(&self->gameObject());
+    if (!slot) {
+        slot = Ref<T>(self);
+        return true;
+    }
+    if (slot.Get() != self) {
+        Engine::Get().Destroy(&self->gameObject());
+        return false;
+    }
+    return true;
+}
+// Rule 2: persistent, fill if empty; a later copy stays alive.
+template <class T>
+void PublishPersistentFillIfEmpty(Ref<T>& slot, T* self) {
+    Engine::Get().DontDestroyOnLoad(&self->gameObject());
+    if (!slot) slot = Ref<T>(self);
+}
+// Rule 3: fill if empty (a destroyed holder reads empty, so each scene's controller takes over).
+template <class T>
+void PublishFillIfEmpty(Ref<T>& slot, T* self) {
+    if (!slot) slot = Ref<T>(self);
+}
+}  // namespace registry
+
+}  // namespace hl
