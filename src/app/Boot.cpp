@@ -1,0 +1,53 @@
+#include "app/Boot.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/GameComponents.h"
+#include "platform/Log.h"
+#include "platform/PlatformComponents.h"
+#include "platform/Prefs.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+
+namespace hl {
+
+bool Boot(const BootOptions& options, std::string* error) {
+    try {
+        std::vector<std::filesystem::path> files{Settings::DefaultSettingsFile()};
+        files.push_back(options.configFile.empty() ? Settings::UserSettingsFile() : options.configFile);
+        if (!options.configFile.empty() && !std::filesystem::exists(options.configFile)) {
+            *error = "settings file '" + options.configFile.string() + "' does not exist";
+            return false;
+        }
+        Settings::Load(files);
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return false;
+    }
+    if (!options.dataDir.empty()) Settings::Set("game.data_dir", std::filesystem::absolute(options.dataDir).string());
+    std::filesystem::path dataDir = Settings::DataDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    InitLogging(dataDir, options.logLevel.empty() ? Settings::GetString("game.log_level", "info") : options.logLevel);
+    try {
+        Prefs::Open(dataDir / "holdline.db");
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return false;
+    }
+    Time::targetFrameRate = static_cast<int>(Settings::GetInt("game.target_frame_rate", 60));
+    RegisterPlatformComponents();
+    RegisterGameComponents();
+    spdlog::info("data directory: {}", dataDir.string());
+    return true;
+}
+
+void Shutdown() {
+    if (Prefs::IsOpen()) {
+        Prefs::Save();
+        Prefs::Close();
+    }
+    spdlog::shutdown();
+}
+
+}  // namespace hl

@@ -1,0 +1,7 @@
+#include "core/GameComponents.h"
+
+namespace hl {
+
+void RegisterGameComponents() {}
+
+}  // namespace hl
