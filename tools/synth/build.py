@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Renders every sound effect and music loop of the game into Resources/Audios.
+
+    python3 tools/synth/build.py            # everything
+    python3 tools/synth/build.py --only snd_click bg_menu
+    python3 tools/synth/build.py --keep-wav /tmp/music_wav
+
+Effects are written as 16-bit 44.1 kHz mono WAV under Audios/Sounds/. Music is
+rendered to WAV in a temporary directory and encoded to Ogg Vorbis with
+oggenc (Debian package vorbis-tools) into Audios/Musics/.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# Developer tool: keep __pycache__ out of the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import music  # noqa: E402
+import sfx  # noqa: E402
+from synth import SR, finish, write_wav  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+AUDIO = os.path.join(ROOT, "Resources", "Audios")
+OGG_QUALITY = "3"
+# One-shots stay short; the result jingles and the plane fly-by may run longer.
+MAX_EFFECT_S = 1.5
+LONG_EFFECTS = {"snd_victory_2": 4.0, "snd_defeat": 4.0, "snd_skill03_airplane": 3.0}
+
+
+def render_effect(name, recipe):
+    sig = finish(recipe(), max_dur=LONG_EFFECTS.get(name, MAX_EFFECT_S))
+    path = os.path.join(AUDIO, "Sounds", name + ".wav")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    write_wav(path, [sig])
+    return len(sig) / SR
+
+
+def render_music(name, track, wav_dir):
+    left, right = track()
+    wav = os.path.join(wav_dir, name + ".wav")
+    write_wav(wav, [left, right])
+    out = os.path.join(AUDIO, "Musics", name + ".ogg")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    # A fixed stream serial keeps re-renders byte-identical.
+    subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "--serial", "1", "-o", out, wav],
+                   check=True)
+    return len(left) / SR
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--only", nargs="*", help="clip names to render (default: all)")
+    ap.add_argument("--keep-wav", help="directory that keeps the music WAVs")
+    args = ap.parse_args()
+    wanted = set(args.only or [])
+
+    def selected(name):
+        return not wanted or name in wanted or os.path.basename(name) in wanted
+
+    for name, recipe in sfx.EFFECTS.items():
+        if selected(name):
+            t0 = time.time()
+            dur = render_effect(name, recipe)
+            print(f"{name:40s} {dur:5.2f} s  ({time.time() - t0:.1f} s)")
+
+    tracks = [(n, t) for n, t in music.TRACKS.items() if selected(n)]
+    if not tracks:
+        return
+    if shutil.which("oggenc") is None:
+        sys.exit("oggenc not found; install it with: apt-get install vorbis-tools")
+    wav_dir = args.keep_wav or tempfile.mkdtemp(prefix="holdline_music_")
+    os.makedirs(wav_dir, exist_ok=True)
+    try:
+        for name, track in tracks:
+            t0 = time.time()
+            dur = render_music(name, track, wav_dir)
+            print(f"{name:40s} {dur:5.2f} s  ({time.time() - t0:.1f} s)")
+    finally:
+        if not args.keep_wav:
+            shutil.rmtree(wav_dir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
