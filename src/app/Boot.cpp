@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "platform/Log.h"
 #include "platform/PlatformComponents.h"
 #include "platform/Prefs.h"

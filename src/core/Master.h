@@ -33,7 +33,7 @@ enum class Platform { Android = 0, iOS = 1 };
 // and the flags that describe the current game. Each controller publishes itself (see the helpers
 // below); a slot whose holder was destroyed reads empty.
 class Master : public Component {
-public:
+  public:
     // ---- registry slots
     static inline Ref<Master> instance;
     static inline Ref<AudioController> Audio;
@@ -93,25 +93,46 @@ public:
     bool isInternetConnected();
 
     // ---- deferred actions (host: given and alive, else instance; none: dropped)
-    static void WaitAndDo(float time, std::function<void()> onComplete, Component* host = nullptr,
-                          bool isRunWithoutTimeSale = false);
+    // Runs onComplete after `time` seconds, never inside this call (zero waits one frame).
+    // Scaled mode follows Time::timeScale; real-time mode counts real seconds whatever the scale.
+    // The action dies with its host: destroyed, deactivated or StopAllRoutines. A host that is
+    // inactive already cannot start routines, so the request is dropped. Returns the scheduler
+    // task id (0 when dropped), usable with Scheduler::Cancel or ScopedTask.
+    static uint64_t WaitAndDo(float time, std::function<void()> onComplete,
+                              Component* host = nullptr, bool isRunWithoutTimeSale = false);
+    // A real-time wait of `time` seconds on host (else instance); then runs onEnd.
+    static uint64_t WaitForRealSeconds(float time, std::function<void()> onEnd = nullptr,
+                                       Component* host = nullptr);
+    // Shows the pictures of a resource folder, ordered by the integer value of their names, on a
+    // SpriteRenderer (its sprite) or a Picture widget (its picture): frames startIndex..endIndex
+    // (clipped to the folder), one every `delay` scaled seconds, the first `delay` after the call;
+    // onComplete runs `delay` after the last one unless isLoop. Steps run through WaitAndDo on
+    // mono (else instance), and a given mono first stops every routine it hosts. Stops silently
+    // when the picture component is destroyed.
     static void PlayAnimation(Component* imageComponent, const std::string& pathToTuxturesAnimation,
                               int startIndex, int endIndex, float delay, bool isLoop,
-                              std::function<void()> onComplete = nullptr, Component* mono = nullptr);
+                              std::function<void()> onComplete = nullptr,
+                              Component* mono = nullptr);
 
     // ---- lifecycle
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void CheatCode();
+    // Settings fill what the scene leaves unset (the links when empty, the rating interval when
+    // the template does not name it).
+    void ApplySettingsDefaults();
+    bool ratingIntervalFromScene_ = false;
     friend struct MasterTestAccess;
+    friend void RegisterCoreComponents();
 };
 
 // Registry protocol helpers used by every controller in its creation step.
 namespace registry {
-// Rule 1: persistent, first wins. Returns false when this copy was discarded (its object is destroyed).
+// Rule 1: persistent, first wins. Returns false when this copy was discarded (its object is
+// destroyed).
 template <class T>
 bool PublishPersistentFirstWins(Ref<T>& slot, T* self) {
     Engine::Get().DontDestroyOnLoad(&self->gameObject());

@@ -1,0 +1,84 @@
+// Offscreen drawing cost: one 1280 x 720 frame of a stress scene.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "platform/Renderers.h"
+#include "platform/Widgets.h"
+#include "support/TestEnv.h"
+
+using namespace hl;
+
+namespace {
+
+void WritePng(const std::filesystem::path& file, int size, SDL_Color c) {
+    std::filesystem::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+}
+
+// 500 sprites of four pictures over the battlefield and 200 labels (10 distinct texts) in an
+// interface panel.
+void BuildStressScene(Engine& engine, const test::ScratchResources& res) {
+    const SDL_Color colors[4] = {{220, 60, 60, 255}, {60, 200, 90, 255}, {70, 90, 220, 200}, {240, 220, 90, 160}};
+    for (int i = 0; i < 4; ++i)
+        WritePng(res.dir.path() / ("Textures/Bench/" + std::to_string(i) + ".png"), 96, colors[i]);
+
+    auto* worldCam = engine.CreateObject("Camera")->AddComponent<Camera>();
+    worldCam->orthographicSize = 3.6f;
+    worldCam->clearBackground = true;
+    worldCam->cullingMask = ~Layers::Mask({"UI"});
+    auto* uiCam = engine.CreateObject("UICamera")->AddComponent<Camera>();
+    uiCam->orthographicSize = 360;
+    uiCam->depth = 1;
+    uiCam->cullingMask = Layers::Mask({"UI"});
+
+    for (int i = 0; i < 500; ++i) {
+        auto* o = engine.CreateObject("Sprite" + std::to_string(i));
+        o->transform().localPosition = {-6.0f + (i % 25) * 0.5f, -3.2f + (i / 25) * 0.34f, 0};
+        o->transform().localEulerAngles.z = (i % 7 == 0) ? 30.0f : 0.0f;
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = "Textures/Bench/" + std::to_string(i % 4);
+        sr->sortingOrder = i % 5;
+    }
+    auto* panel = engine.CreateObject("HUD");
+    panel->SetLayerByName("UI");
+    panel->AddComponent<Panel>()->depth = 1;
+    for (int i = 0; i < 200; ++i) {
+        auto* o = engine.CreateObject("Label" + std::to_string(i), panel);
+        o->SetLayerByName("UI");
+        o->transform().localPosition = {-600.0f + (i % 10) * 125, -340.0f + (i / 10) * 34, 0};
+        auto* l = o->AddComponent<Label>();
+        l->text = "Gold " + std::to_string((i % 10) * 125);
+        l->fontSize = 22;
+        l->size = {120, 30};
+        l->outlineWidth = i % 2 ? 1.5f : 0;
+    }
+}
+
+void BM_OffscreenFrameStressScene(benchmark::State& state) {
+    test::ScratchResources res;
+    Engine engine;
+    BuildStressScene(engine, res);
+    Renderer& r = Renderer::Instance();
+    r.AttachOffscreen(1280, 720);
+    r.DrawNow();  // textures and text load on the first frame
+    for (auto _ : state) {
+        r.DrawNow();
+        benchmark::DoNotOptimize(r.LastDrawCount());
+    }
+    state.counters["items"] = static_cast<double>(r.LastDrawCount());
+}
+BENCHMARK(BM_OffscreenFrameStressScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+#include "app/GameComponents.h"
+
+#include "core/AudioController.h"
+#include "core/CoreComponents.h"
+#include "core/MoveObject.h"
+#include "core/StatsController.h"
+#include "data/DataComponents.h"
+#include "screens/ScreenComponents.h"
+
+namespace hl {
+
+void RegisterGameComponents() {
+    RegisterCoreComponents();
+    RegisterMoveObject();
+    RegisterStatsController();
+    RegisterAudioEffectComponents();
+    RegisterDataComponents();
+    RegisterScreenComponents();
+}
+
+}  // namespace hl

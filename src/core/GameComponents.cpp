@@ -1,7 +1,0 @@
-#include "core/GameComponents.h"
-
-namespace hl {
-
-void RegisterGameComponents() {}
-
-}  // namespace hl

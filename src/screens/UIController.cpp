@@ -1,0 +1,280 @@
+#include "screens/UIController.h"
+
+#include <algorithm>
+#include <spdlog/spdlog.h>
+
+#include "core/Master.h"
+#include "core/SceneCameras.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Tween.h"
+#include "platform/Widgets.h"
+#include "screens/Transition.h"
+
+namespace hl {
+
+namespace {
+
+constexpr int kOlderDialogTopDepth = 49;
+constexpr int kUncoveredDialogDepth = 100;
+
+// Dialogs being flown out; a second close of the same dialog is ignored, so its callback runs once.
+std::vector<Ref<GameObject>>& ClosingDialogs() {
+    static std::vector<Ref<GameObject>> closing;
+    return closing;
+}
+
+bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* obj) {
+    return std::any_of(list.begin(), list.end(),
+                       [obj](const Ref<GameObject>& r) { return r.Get() == obj; });
+}
+
+void EraseDead(std::vector<Ref<GameObject>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<GameObject>& r) { return !r; }),
+               list.end());
+}
+
+Camera* CameraBelow(GameObject* root) {
+    GameObject* holder = root ? Master::GetChildByName(root, "Camera") : nullptr;
+    return holder ? holder->GetComponent<Camera>() : nullptr;
+}
+
+void HideDialogRoot() {
+    if (GameObject* o = UIController::Dialog::blockTouch.Get()) o->SetActive(false);
+    if (GameObject* o = UIController::Dialog::blackPanel.Get()) o->SetActive(false);
+    if (GameObject* o = UIController::Dialog::root.Get()) o->SetActive(false);
+}
+
+// Dialogs draw through the dialog root's camera, whatever layer their template names.
+void SetLayerInTree(GameObject* obj, int layer) {
+    obj->layer = layer;
+    for (auto& ch : obj->children()) SetLayerInTree(ch.get(), layer);
+}
+
+GameObject* FindInTreeAlive(GameObject* root, const std::string& name) {
+    if (!root || root->destroyRequested()) return nullptr;
+    if (root->name == name) return root;
+    for (auto& ch : root->children())
+        if (GameObject* f = FindInTreeAlive(ch.get(), name)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+void UIController::Dialog::Reset() {
+    camera.Reset();
+    root.Reset();
+    blackPanel.Reset();
+    blockTouch.Reset();
+    listDialogShowing.clear();
+    ClosingDialogs().clear();
+}
+
+GameObject* FindObjectIncludingInactive(const std::string& name) {
+    for (GameObject* r : Engine::Get().Roots())
+        if (GameObject* f = FindInTreeAlive(r, name)) return f;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- creation
+
+void UIController::Awake() {
+    GameObject* root = nullptr;
+    for (GameObject* o = &gameObject(); o && !root; o = o->parent())
+        if (o->name == "UI Root") root = o;
+    if (!root) root = Engine::Get().Find("UI Root");
+    uiRoot = Ref<GameObject>(root);
+    if (!root) spdlog::error("screen '{}': the scene has no object named \"UI Root\"", gameObject().name);
+    camera = Ref<Camera>(CameraBelow(root));
+
+    pf_transition = Master::GetGameObjectInPrefabs("UI/Transition");
+
+    if (root) {
+        if (!Master::GetChildByName(root, "PosUI")) {
+            if (GameObject* posUI = Engine::Get().Instantiate(Master::GetGameObjectInPrefabs("PosUI"), root))
+                posUI->name = "PosUI";
+        }
+        static const char* const kAnchors[5] = {"Pos_Left", "Pos_Top", "Pos_Right", "Pos_Bottom",
+                                                "Pos_Center"};
+        pos.resize(5);
+        for (int i = 0; i < 5; ++i) {
+            if (GameObject* anchor = Master::GetChildByName(root, kAnchors[i]))
+                pos[i] = anchor->transform().position();
+            else
+                spdlog::error("screen '{}': no anchor named \"{}\" below the UI root", gameObject().name,
+                              kAnchors[i]);
+        }
+    }
+
+    BindDialogRoot();
+    if (GameObject* dialogRoot = Dialog::root.Get()) dialogRoot->SetActive(false);
+
+    AssignObject();
+    OnAwake();
+}
+
+void UIController::BindDialogRoot() {
+    GameObject* existing = FindObjectIncludingInactive("Dialog Root");
+    if (!existing) {
+        GameObject* created =
+            Engine::Get().Instantiate(Master::GetGameObjectInPrefabs("UI/Dialogs/Dialog Root"), nullptr);
+        if (created) {
+            created->transform().localPosition = Vec3();
+            Dialog::root = Ref<GameObject>(created);
+        }
+    } else if (Dialog::root.Get() != existing) {
+        // A dialog root placed in the scene, or one left from a screen whose reference was lost.
+        Dialog::root = Ref<GameObject>(existing);
+    }
+    GameObject* dialogRoot = Dialog::root.Get();
+    if (!dialogRoot) {
+        spdlog::error("no dialog root: the template \"UI/Dialogs/Dialog Root\" could not be created");
+        return;
+    }
+    Dialog::blackPanel = Ref<GameObject>(Master::GetChildByName(dialogRoot, "Blackpanel"));
+    Dialog::blockTouch = Ref<GameObject>(Master::GetChildByName(dialogRoot, "BlockTouch"));
+    Dialog::camera = Ref<Camera>(CameraBelow(dialogRoot));
+    SceneCameras::dialog = Dialog::camera;
+}
+
+void UIController::OnDestroy() {
+    CancelInvoke();
+    StopAllRoutines();
+}
+
+// ---------------------------------------------------------------- anchors
+
+Vec3 UIController::ShowAnchor(DialogController::ShowDialogType type, bool* known) const {
+    int index = static_cast<int>(type);
+    bool inRange = index >= 0 && index <= 4;
+    if (known) *known = inRange;
+    return inRange && static_cast<size_t>(index) < pos.size() ? pos[index] : Vec3();
+}
+
+Vec3 UIController::CloseAnchor(DialogController::CloseDialogType type) const {
+    int index = static_cast<int>(type);
+    if (index < 0 || index > 3) index = kPosLeft;
+    return static_cast<size_t>(index) < pos.size() ? pos[index] : Vec3();
+}
+
+// ---------------------------------------------------------------- dialogs
+
+GameObject* UIController::ShowDialog(const std::string& dialogName, float duration,
+                                     std::vector<std::string> agruments,
+                                     std::function<void()> onComplete,
+                                     std::function<void()> onCloseComplete,
+                                     DialogController::ShowDialogType showDialogType,
+                                     bool isBlockTouch, bool isTouchAnywhereToCloseDialog,
+                                     bool isHightlight) {
+    auto& list = Dialog::listDialogShowing;
+    // A dialog destroyed with its scene no longer counts as open.
+    EraseDead(list);
+    GameObject* root = Dialog::root.Get();
+    if (!root) {
+        spdlog::error("cannot open dialog '{}': there is no dialog root", dialogName);
+        return nullptr;
+    }
+    root->SetActive(true);
+    if (GameObject* o = Dialog::blockTouch.Get()) o->SetActive(isBlockTouch);
+    if (GameObject* o = Dialog::blackPanel.Get()) o->SetActive(isHightlight);
+
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Panel* panel = DialogController::PanelOf(list[i].Get()))
+            panel->depth = kOlderDialogTopDepth - static_cast<int>(i);
+
+    GameObject* dialog =
+        Engine::Get().Instantiate(Master::GetGameObjectInPrefabs("UI/Dialogs/" + dialogName), root);
+    if (!dialog) {
+        spdlog::error("cannot open dialog '{}': template \"Prefabs/UI/Dialogs/{}\" is missing or broken",
+                      dialogName, dialogName);
+        // Nothing else is open: do not leave the screen dimmed and blocked.
+        if (list.empty()) HideDialogRoot();
+        return nullptr;
+    }
+
+    SetLayerInTree(dialog, root->layer);
+
+    DialogController* controller = dialog->GetComponent<DialogController>();
+    if (controller)
+        controller->OnOpen(agruments, std::move(onCloseComplete));
+    else
+        spdlog::warn("dialog '{}' has no dialog component; it cannot close itself", dialogName);
+
+    if (Panel* panel = DialogController::PanelOf(dialog)) {
+        panel->alpha = 0;
+        Tween::Fade(panel, 1.0f, duration).SetRealTime();
+    }
+    list.emplace_back(dialog);
+
+    bool known = false;
+    Vec3 start = ShowAnchor(showDialogType, &known);
+    if (known) dialog->transform().SetPosition(start);
+
+    Ref<DialogController> ref(controller);
+    Tween::Move(dialog, pos.size() > kPosCenter ? pos[kPosCenter] : Vec3(), duration)
+        .SetRealTime()
+        .SetEase(kDefaultEase)
+        .OnComplete([ref, onComplete = std::move(onComplete)] {
+            if (DialogController* c = ref.Get()) c->OnShowComplete();
+            if (onComplete) onComplete();
+        });
+    return dialog;
+}
+
+void UIController::CloseDialog(GameObject* dialog, float speed, std::function<void()> onComplete,
+                               DialogController::CloseDialogType closeDialogType, bool isBlockTouch,
+                               bool isTouchAnywhereToCloseDialog, bool isHightlight) {
+    if (!dialog || !dialog->IsAlive() || dialog->destroyRequested()) return;
+    auto& closing = ClosingDialogs();
+    EraseDead(closing);
+    if (Contains(closing, dialog)) return;
+    closing.emplace_back(dialog);
+
+    // A dialog closed while still flying in stops arriving.
+    Tween::Kill(dialog);
+    Vec3 end = CloseAnchor(closeDialogType);
+    if (Panel* panel = DialogController::PanelOf(dialog)) {
+        Tween::Kill(&panel->gameObject());
+        panel->alpha = 1;
+        Tween::Fade(panel, 0.0f, speed).SetRealTime();
+    }
+    Ref<GameObject> ref(dialog);
+    Tween::Move(dialog, end, speed).SetRealTime().OnComplete([ref, onComplete = std::move(onComplete)] {
+        GameObject* d = ref.Get();
+        if (!d) return;
+        auto& list = Dialog::listDialogShowing;
+        EraseDead(list);
+        if (list.size() < 2) {
+            HideDialogRoot();
+        } else if (Panel* below = DialogController::PanelOf(list[list.size() - 2].Get())) {
+            below->depth = kUncoveredDialogDepth;
+        }
+        if (onComplete) onComplete();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [d](const Ref<GameObject>& r) { return r.Get() == d; }),
+                   list.end());
+        Engine::Get().Destroy(d);
+    });
+}
+
+// ---------------------------------------------------------------- transition
+
+void UIController::Transition(std::function<void()> onHalfComplete, std::function<void()> onComplete,
+                              float time, float delay) {
+    GameObject* obj = pf_transition ? Engine::Get().Instantiate(pf_transition, nullptr) : nullptr;
+    hl::Transition* transition = obj ? obj->GetComponent<hl::Transition>() : nullptr;
+    if (!transition) {
+        // Without the doors the scene change still has to happen.
+        spdlog::error("transition template \"UI/Transition\" is missing or has no Transition; "
+                      "changing without doors");
+        if (obj) Engine::Get().Destroy(obj);
+        if (onHalfComplete) onHalfComplete();
+        if (onComplete) onComplete();
+        return;
+    }
+    obj->transform().localPosition = Vec3();
+    obj->transform().localEulerAngles = Vec3();
+    transition->doTransition(std::move(onHalfComplete), std::move(onComplete), time, delay);
+}
+
+}  // namespace hl

@@ -1,0 +1,104 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Template.h"
+#include "screens/DialogController.h"
+
+namespace hl {
+
+class Camera;
+
+// Base of the three screen controllers (title, main menu, battle). On creation it binds the
+// scene's "UI Root", its camera and the five screen anchors, makes sure a dialog root exists, and
+// then calls AssignObject() and OnAwake(). It also hosts the dialog manager: every dialog is a
+// child of the class-wide dialog root, flies in from an anchor and out to another, on real time.
+class UIController : public Component {
+public:
+    // The dialog manager's class-wide state, shared by every screen controller and kept across
+    // scene loads. The root is active exactly while at least one dialog is open.
+    struct Dialog {
+        static inline Ref<Camera> camera;
+        static inline Ref<GameObject> root;
+        static inline Ref<GameObject> blackPanel;
+        static inline Ref<GameObject> blockTouch;
+        // Open dialogs, oldest first.
+        static inline std::vector<Ref<GameObject>> listDialogShowing;
+
+        // Names of the dialog templates under "UI/Dialogs/".
+        struct ListDialogs {
+            static inline const std::string FillEnergyDialog = "FillEnergyDialog";
+            static inline const std::string FreeRewardDialog = "FreeRewardDialog";
+            static inline const std::string GotRewardDialog = "GotRewardDialog";
+            static inline const std::string LevelCompleteDialog = "LevelCompleteDialog";
+            static inline const std::string NewUnitUnlockDialog = "NewUnitUnlockDialog";
+            static inline const std::string NewSkillUnlockDialog = "NewSkillUnlockDialog";
+            static inline const std::string PauseGame = "PauseGame";
+            static inline const std::string RatingDialog = "RatingDialog";
+            static inline const std::string EnemyInfoDialog = "EnemyInfoDialog";
+            static inline const std::string ExitGameDialog = "ExitGameDialog";
+        };
+
+        // Forgets the dialog state (tests; a fresh process starts this way).
+        static void Reset();
+    };
+
+    // Anchor indices of `pos`.
+    enum Anchor { kPosLeft = 0, kPosTop = 1, kPosRight = 2, kPosBottom = 3, kPosCenter = 4 };
+
+    Ref<GameObject> uiRoot;
+    Ref<Camera> camera;
+    TemplatePtr pf_transition;
+    std::vector<Vec3> pos = std::vector<Vec3>(5);  // world positions of the anchors
+
+    // Opens the dialog template "UI/Dialogs/<dialogName>" above the open ones. onComplete runs
+    // when it has arrived at the centre; onCloseComplete is handed to its OnOpen. The tweens run
+    // on real time, so dialogs work while the game is frozen. isTouchAnywhereToCloseDialog has no
+    // effect. Returns the dialog object (none when the template is missing or broken).
+    GameObject* ShowDialog(const std::string& dialogName, float duration,
+                           std::vector<std::string> agruments, std::function<void()> onComplete,
+                           std::function<void()> onCloseComplete,
+                           DialogController::ShowDialogType showDialogType, bool isBlockTouch,
+                           bool isTouchAnywhereToCloseDialog, bool isHightlight);
+    // Flies an open dialog out over `speed` seconds, then hides the root when it was the last one
+    // (else raises the one below it to depth 100), runs onComplete while the dialog still exists
+    // and is listed, unlists and destroys it. The last three arguments have no effect.
+    void CloseDialog(GameObject* dialog, float speed, std::function<void()> onComplete,
+                     DialogController::CloseDialogType closeDialogType, bool isBlockTouch,
+                     bool isTouchAnywhereToCloseDialog, bool isHightlight);
+
+    // Creates the transition template at the world origin and starts it. Every caller passes
+    // time 0.6 and delay 0.2.
+    virtual void Transition(std::function<void()> onHalfComplete, std::function<void()> onComplete,
+                            float time, float delay);
+
+    // Hooks for the screens; all do nothing here.
+    virtual void OnAwake() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void AssignObject() {}
+
+    void Awake() override;
+    void Start() override { OnStart(); }
+    void Update() override { OnUpdate(); }
+    void LateUpdate() override { OnLateUpdate(); }
+    void OnDestroy() override;
+
+    // World position of the anchor a show or close type starts or ends at.
+    Vec3 ShowAnchor(DialogController::ShowDialogType type, bool* known = nullptr) const;
+    Vec3 CloseAnchor(DialogController::CloseDialogType type) const;
+
+private:
+    void BindDialogRoot();
+};
+
+// First object named `name` anywhere in the scene or among the persistent objects, inactive ones
+// included (the dialog root is inactive while no dialog is open).
+GameObject* FindObjectIncludingInactive(const std::string& name);
+
+}  // namespace hl
