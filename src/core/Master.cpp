@@ -135,7 +135,11 @@ void Master::PlaySoundButtonClick() {
 }
 
 void Master::CheckShowRatingDialog(std::function<void()> actionAfterClose) {
-    // The rating dialog hook lands with the dialog manager; until then the prompt is never due.
+    // The dialog lives in the screens layer, which installs the hook when it registers.
+    if (ratingDialogHook) {
+        ratingDialogHook(*this, std::move(actionAfterClose));
+        return;
+    }
     if (actionAfterClose) actionAfterClose();
 }
 

@@ -91,6 +91,8 @@ class Master : public Component {
     // Offers the rating dialog when due; otherwise runs actionAfterClose at once.
     void CheckShowRatingDialog(std::function<void()> actionAfterClose);
     bool isInternetConnected();
+    // Installed by the screens layer: offers the rating dialog when due, else continues at once.
+    static inline std::function<void(Master&, std::function<void()>)> ratingDialogHook;
 
     // ---- deferred actions (host: given and alive, else instance; none: dropped)
     // Runs onComplete after `time` seconds, never inside this call (zero waits one frame).

@@ -141,7 +141,8 @@ void Engine::Destroy(GameObject* obj, float delay) {
         return;
     }
     if (obj->destroyRequested_) return;
-    obj->destroyRequested_ = true;
+    // The whole tree is marked so its components get no Start or Update before the flush.
+    PreOrder(obj, [](GameObject* o) { o->destroyRequested_ = true; });
     destroyQueue_.emplace_back(obj);
 }
 

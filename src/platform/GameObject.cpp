@@ -150,7 +150,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const { return WorldMatrix().I
 Transform& Component::transform() const { return owner_->transform(); }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled && owner_ && !destroyRequested_ && owner_->activeInHierarchy();
+    return enabled && owner_ && !destroyRequested_ && !owner_->destroyRequested() && owner_->activeInHierarchy();
 }
 
 uint64_t Component::Invoke(std::function<void()> fn, float delay, std::string name) {

@@ -869,8 +869,24 @@ bool Renderer::SaveScreenshot(const fs::path& png, std::string* error) {
 
 size_t Renderer::LastDrawCount() const { return impl_->drawCount; }
 std::vector<std::string> Renderer::LastDrawnObjects() const { return impl_->drawn; }
-Vec2 Renderer::PictureDesignSize(const std::string& path) { return impl_->DesignSize(path); }
-Vec2 Renderer::MeasureLabel(const Label& label) { return impl_->MeasureLabel(label); }
+namespace {
+Renderer* CurrentRenderer() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<Renderer>() : nullptr;
+}
+}  // namespace
+
+Vec2 Renderer::PictureDesignSize(const std::string& path) {
+    if (Renderer* r = CurrentRenderer()) return r->impl_->DesignSize(path);
+    Impl once;
+    return once.DesignSize(path);
+}
+
+Vec2 Renderer::MeasureLabel(const Label& label) {
+    if (Renderer* r = CurrentRenderer()) return r->impl_->MeasureLabel(label);
+    Impl once;
+    return once.MeasureLabel(label);
+}
 
 void Renderer::OnStage(FrameStage stage) {
     if (stage == FrameStage::Draw && autoDraw && impl_->r) DrawNow();

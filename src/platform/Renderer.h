@@ -56,9 +56,11 @@ public:
     std::vector<std::string> LastDrawnObjects() const;
 
     // A picture's own size in design pixels (half its cooked pixels), zero when unreadable.
-    Vec2 PictureDesignSize(const std::string& path);
     // Size of a label's text at scale 1 in local units, zero when the font is missing.
-    Vec2 MeasureLabel(const Label& label);
+    // Both use the current engine's renderer caches when it has a renderer, and never create one
+    // (they may be called from inside an engine stage).
+    static Vec2 PictureDesignSize(const std::string& path);
+    static Vec2 MeasureLabel(const Label& label);
 
     void OnStage(FrameStage stage) override;
     void OnShutdown() override;

@@ -75,9 +75,9 @@ float Panel::FinalAlpha() const {
     return a;
 }
 
-Vec2 Label::PrintedSize() const { return Renderer::Instance().MeasureLabel(*this); }
+Vec2 Label::PrintedSize() const { return Renderer::MeasureLabel(*this); }
 
-Vec2 Picture::NativeSize() const { return Renderer::Instance().PictureDesignSize(picture); }
+Vec2 Picture::NativeSize() const { return Renderer::PictureDesignSize(picture); }
 
 Vec2 Picture::EffectiveSize() const {
     if (size.x > 0 && size.y > 0) return size;
@@ -353,6 +353,8 @@ void ScrollView::LateUpdate() {
     }
 }
 
+void ScrollView::Start() { WidgetInput::Instance(); }
+
 void ScrollView::OnDisable() {
     dragging_ = false;
     StopSpring();
@@ -368,8 +370,11 @@ void Button::Awake() {
         normalColor_ = v->color;
         if (auto* p = dynamic_cast<Picture*>(v)) awakePicture_ = p->picture;
     }
-    WidgetInput::Instance();
 }
+
+// The input pass is created here rather than on Awake: Awake may run inside an engine stage
+// (a tween callback opening a dialog), where no system may be added.
+void Button::Start() { WidgetInput::Instance(); }
 
 void Button::ApplyLook() {
     Widget* v = Visual();
@@ -454,15 +459,17 @@ Label* TextInput::TargetLabel() {
     return l;
 }
 
-void TextInput::Awake() {
-    MakeTouchable(gameObject(), TargetLabel());
-    WidgetInput::Instance();
-}
+void TextInput::Awake() { MakeTouchable(gameObject(), TargetLabel()); }
 
-bool TextInput::IsFocused() const { return WidgetInput::Instance().FocusedInput() == this; }
+void TextInput::Start() { WidgetInput::Instance(); }
+
+bool TextInput::IsFocused() const {
+    auto* input = Engine::Get().GetSystem<WidgetInput>();
+    return input && input->FocusedInput() == this;
+}
 void TextInput::Focus() { WidgetInput::Instance().SetFocus(this); }
 void TextInput::Unfocus() {
-    if (IsFocused()) WidgetInput::Instance().SetFocus(nullptr);
+    if (IsFocused()) Engine::Get().GetSystem<WidgetInput>()->SetFocus(nullptr);
 }
 
 void TextInput::SetText(std::string value) {
@@ -659,6 +666,19 @@ Widget* WidgetInput::WidgetAt(Vec2 screen, Camera** camera) {
     Hit h = HitTest(screen);
     if (camera) *camera = h.camera.Get();
     return h.widget.Get();
+}
+
+bool WidgetInput::ScreenPointOf(const Widget& widget, Vec2& screen) {
+    uint32_t bit = 1u << (static_cast<unsigned>(widget.gameObject().layer) & 31u);
+    auto cams = Camera::AllCameras();
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+        if (!((*it)->cullingMask & bit)) continue;
+        Vec2 mn = widget.RectMin(), mx = widget.RectMax();
+        Vec3 world = widget.transform().TransformPoint(Vec3((mn + mx) * 0.5f));
+        screen = (*it)->WorldToScreenPoint(world).xy();
+        return true;
+    }
+    return false;
 }
 
 namespace {

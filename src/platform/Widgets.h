@@ -224,6 +224,7 @@ public:
     void DragBy(Vec2 worldDelta);
     void EndDrag();
 
+    void Start() override;  // makes sure the input pass exists
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -266,6 +267,7 @@ public:
     void Click();
 
     void Awake() override;
+    void Start() override;  // makes sure the input pass exists
     void LateUpdate() override { ApplyLook(); }
     void OnDisable() override;
 
@@ -317,6 +319,7 @@ public:
 
     Label* TargetLabel();
     void Awake() override;
+    void Start() override;  // makes sure the input pass exists
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -402,6 +405,9 @@ public:
 
     // The topmost raycast-target widget under a screen point, and the camera it was hit through.
     Widget* WidgetAt(Vec2 screen, Camera** camera = nullptr);
+    // Screen point of a widget's centre through the topmost camera that draws its layer (for
+    // scripted taps); false when no camera shows it.
+    static bool ScreenPointOf(const Widget& widget, Vec2& screen);
 
 private:
     struct Hit {

@@ -15,9 +15,15 @@ class Panel;
 // arguments through OnOpen before its first frame. Buttons of a dialog template reach it by named
 // messages on the dialog's root object; the base answers "Close".
 class DialogController : public Component {
-public:
+  public:
     // Stored values of the enumerations are the integers below.
-    enum class ShowDialogType { FromLeft = 0, FromTop = 1, FromRight = 2, FromBottom = 3, Center = 4 };
+    enum class ShowDialogType {
+        FromLeft = 0,
+        FromTop = 1,
+        FromRight = 2,
+        FromBottom = 3,
+        Center = 4
+    };
     // Any value other than 0..3 flies the dialog out to the top.
     enum class CloseDialogType { ToLeft = 0, ToTop = 1, ToRight = 2, ToBottom = 3 };
     enum class BannerAdPosition { Top = 0, Bottom = 1 };

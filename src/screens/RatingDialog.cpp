@@ -52,10 +52,9 @@ void ShowRatingDialogIfDue(Master& master, std::function<void()> actionAfterClos
                                           master.timesLevelCompleteToShowRatingDialog,
                                           stats->isClickedRating);
     if (due && ui) {
-        GameObject* dialog =
-            ui->ShowDialog(UIController::Dialog::ListDialogs::RatingDialog, 0.3f, {}, nullptr,
-                           actionAfterClose, DialogController::ShowDialogType::FromTop, true,
-                           false, true);
+        GameObject* dialog = ui->ShowDialog(
+            UIController::Dialog::ListDialogs::RatingDialog, 0.3f, {}, nullptr, actionAfterClose,
+            DialogController::ShowDialogType::FromTop, true, false, true);
         if (dialog) return;
         // The continuation must still run when the dialog cannot open.
         spdlog::error("the rating dialog could not open; continuing without it");

@@ -13,7 +13,7 @@ class Master;
 // Asks for a store rating after some victories. Plays its own sound instead of the show/hide one.
 // "YesButton_OnClick" opens the store page; any other button of the template sends "Close".
 class RatingDialog : public DialogController {
-public:
+  public:
     void OnAwake() override;
     // Stores the close callback (the caller's continuation) and plays "snd_specialDialog".
     void OnOpen(const std::vector<std::string>& agruments,

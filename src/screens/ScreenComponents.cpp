@@ -1,5 +1,6 @@
 #include "screens/ScreenComponents.h"
 
+#include "core/Master.h"
 #include "platform/ComponentRegistry.h"
 #include "screens/DialogController.h"
 #include "screens/ExitGameDialog.h"
@@ -22,6 +23,7 @@ void RegisterDialog(ComponentRegistry& r, const std::string& name) {
 }  // namespace
 
 void RegisterScreenComponents() {
+    Master::ratingDialogHook = &ShowRatingDialogIfDue;
     auto& r = ComponentRegistry::Get();
     r.Register<UIControllerFirstMenu>("UIControllerFirstMenu");
     r.Register<UIControllerMenu>("UIControllerMenu").Field("panels", &UIControllerMenu::panels);

@@ -121,6 +121,7 @@ void Transition::OpenDoors(std::function<void()> onComplete, float time) {
 }
 
 void Transition::Finish(std::function<void()> onComplete) {
+    StopSounds();
     if (tempOnComplete) {
         std::function<void()> action = std::move(tempOnComplete);
         tempOnComplete = nullptr;

@@ -12,7 +12,7 @@ namespace hl {
 // destroys the object. Everything runs on real time, so a frozen game does not stop it. The object
 // marks itself to survive scene loads, so the opening half plays in the new scene.
 class Transition : public Component {
-public:
+  public:
     // Run instead of the caller's actions, then cleared. A freshly loaded scene sets
     // tempOnComplete to start its own routine once the doors are open.
     std::function<void()> tempOnHalfComplete;
@@ -31,7 +31,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnDoorsClosed(std::function<void()> onHalfComplete, std::function<void()> onComplete,
                        float time, float delay);
     void OpenDoors(std::function<void()> onComplete, float time);

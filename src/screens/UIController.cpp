@@ -1,7 +1,8 @@
 #include "screens/UIController.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "core/Master.h"
 #include "core/SceneCameras.h"
@@ -15,7 +16,7 @@ namespace hl {
 
 namespace {
 
-constexpr int kOlderDialogTopDepth = 49;
+constexpr int kOlderDialogTopDepth = 48;
 constexpr int kUncoveredDialogDepth = 100;
 
 // Dialogs being flown out; a second close of the same dialog is ignored, so its callback runs once.
@@ -30,8 +31,9 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* obj) {
 }
 
 void EraseDead(std::vector<Ref<GameObject>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<GameObject>& r) { return !r; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const Ref<GameObject>& r) { return !r; }),
+        list.end());
 }
 
 Camera* CameraBelow(GameObject* root) {
@@ -84,14 +86,16 @@ void UIController::Awake() {
         if (o->name == "UI Root") root = o;
     if (!root) root = Engine::Get().Find("UI Root");
     uiRoot = Ref<GameObject>(root);
-    if (!root) spdlog::error("screen '{}': the scene has no object named \"UI Root\"", gameObject().name);
+    if (!root)
+        spdlog::error("screen '{}': the scene has no object named \"UI Root\"", gameObject().name);
     camera = Ref<Camera>(CameraBelow(root));
 
     pf_transition = Master::GetGameObjectInPrefabs("UI/Transition");
 
     if (root) {
         if (!Master::GetChildByName(root, "PosUI")) {
-            if (GameObject* posUI = Engine::Get().Instantiate(Master::GetGameObjectInPrefabs("PosUI"), root))
+            if (GameObject* posUI =
+                    Engine::Get().Instantiate(Master::GetGameObjectInPrefabs("PosUI"), root))
                 posUI->name = "PosUI";
         }
         static const char* const kAnchors[5] = {"Pos_Left", "Pos_Top", "Pos_Right", "Pos_Bottom",
@@ -101,8 +105,8 @@ void UIController::Awake() {
             if (GameObject* anchor = Master::GetChildByName(root, kAnchors[i]))
                 pos[i] = anchor->transform().position();
             else
-                spdlog::error("screen '{}': no anchor named \"{}\" below the UI root", gameObject().name,
-                              kAnchors[i]);
+                spdlog::error("screen '{}': no anchor named \"{}\" below the UI root",
+                              gameObject().name, kAnchors[i]);
         }
     }
 
@@ -116,8 +120,8 @@ void UIController::Awake() {
 void UIController::BindDialogRoot() {
     GameObject* existing = FindObjectIncludingInactive("Dialog Root");
     if (!existing) {
-        GameObject* created =
-            Engine::Get().Instantiate(Master::GetGameObjectInPrefabs("UI/Dialogs/Dialog Root"), nullptr);
+        GameObject* created = Engine::Get().Instantiate(
+            Master::GetGameObjectInPrefabs("UI/Dialogs/Dialog Root"), nullptr);
         if (created) {
             created->transform().localPosition = Vec3();
             Dialog::root = Ref<GameObject>(created);
@@ -128,7 +132,8 @@ void UIController::BindDialogRoot() {
     }
     GameObject* dialogRoot = Dialog::root.Get();
     if (!dialogRoot) {
-        spdlog::error("no dialog root: the template \"UI/Dialogs/Dialog Root\" could not be created");
+        spdlog::error(
+            "no dialog root: the template \"UI/Dialogs/Dialog Root\" could not be created");
         return;
     }
     Dialog::blackPanel = Ref<GameObject>(Master::GetChildByName(dialogRoot, "Blackpanel"));
@@ -153,7 +158,7 @@ Vec3 UIController::ShowAnchor(DialogController::ShowDialogType type, bool* known
 
 Vec3 UIController::CloseAnchor(DialogController::CloseDialogType type) const {
     int index = static_cast<int>(type);
-    if (index < 0 || index > 3) index = kPosLeft;
+    if (index < 0 || index > 3) index = kPosTop;
     return static_cast<size_t>(index) < pos.size() ? pos[index] : Vec3();
 }
 
@@ -185,8 +190,9 @@ GameObject* UIController::ShowDialog(const std::string& dialogName, float durati
     GameObject* dialog =
         Engine::Get().Instantiate(Master::GetGameObjectInPrefabs("UI/Dialogs/" + dialogName), root);
     if (!dialog) {
-        spdlog::error("cannot open dialog '{}': template \"Prefabs/UI/Dialogs/{}\" is missing or broken",
-                      dialogName, dialogName);
+        spdlog::error(
+            "cannot open dialog '{}': template \"Prefabs/UI/Dialogs/{}\" is missing or broken",
+            dialogName, dialogName);
         // Nothing else is open: do not leave the screen dimmed and blocked.
         if (list.empty()) HideDialogRoot();
         return nullptr;
@@ -239,34 +245,37 @@ void UIController::CloseDialog(GameObject* dialog, float speed, std::function<vo
         Tween::Fade(panel, 0.0f, speed).SetRealTime();
     }
     Ref<GameObject> ref(dialog);
-    Tween::Move(dialog, end, speed).SetRealTime().OnComplete([ref, onComplete = std::move(onComplete)] {
-        GameObject* d = ref.Get();
-        if (!d) return;
-        auto& list = Dialog::listDialogShowing;
-        EraseDead(list);
-        if (list.size() < 2) {
-            HideDialogRoot();
-        } else if (Panel* below = DialogController::PanelOf(list[list.size() - 2].Get())) {
-            below->depth = kUncoveredDialogDepth;
-        }
-        if (onComplete) onComplete();
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [d](const Ref<GameObject>& r) { return r.Get() == d; }),
-                   list.end());
-        Engine::Get().Destroy(d);
-    });
+    Tween::Move(dialog, end, speed)
+        .SetRealTime()
+        .OnComplete([ref, onComplete = std::move(onComplete)] {
+            GameObject* d = ref.Get();
+            if (!d) return;
+            auto& list = Dialog::listDialogShowing;
+            EraseDead(list);
+            if (list.size() < 2) {
+                HideDialogRoot();
+            } else if (Panel* below = DialogController::PanelOf(list[list.size() - 2].Get())) {
+                below->depth = kUncoveredDialogDepth;
+            }
+            if (onComplete) onComplete();
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [d](const Ref<GameObject>& r) { return r.Get() == d; }),
+                       list.end());
+            Engine::Get().Destroy(d);
+        });
 }
 
 // ---------------------------------------------------------------- transition
 
-void UIController::Transition(std::function<void()> onHalfComplete, std::function<void()> onComplete,
-                              float time, float delay) {
+void UIController::Transition(std::function<void()> onHalfComplete,
+                              std::function<void()> onComplete, float time, float delay) {
     GameObject* obj = pf_transition ? Engine::Get().Instantiate(pf_transition, nullptr) : nullptr;
     hl::Transition* transition = obj ? obj->GetComponent<hl::Transition>() : nullptr;
     if (!transition) {
         // Without the doors the scene change still has to happen.
-        spdlog::error("transition template \"UI/Transition\" is missing or has no Transition; "
-                      "changing without doors");
+        spdlog::error(
+            "transition template \"UI/Transition\" is missing or has no Transition; "
+            "changing without doors");
         if (obj) Engine::Get().Destroy(obj);
         if (onHalfComplete) onHalfComplete();
         if (onComplete) onComplete();

@@ -18,7 +18,7 @@ class Camera;
 // then calls AssignObject() and OnAwake(). It also hosts the dialog manager: every dialog is a
 // child of the class-wide dialog root, flies in from an anchor and out to another, on real time.
 class UIController : public Component {
-public:
+  public:
     // The dialog manager's class-wide state, shared by every screen controller and kept across
     // scene loads. The root is active exactly while at least one dialog is open.
     struct Dialog {
@@ -93,7 +93,7 @@ public:
     Vec3 ShowAnchor(DialogController::ShowDialogType type, bool* known = nullptr) const;
     Vec3 CloseAnchor(DialogController::CloseDialogType type) const;
 
-private:
+  private:
     void BindDialogRoot();
 };
 

@@ -21,7 +21,8 @@ Picture* BindPicture(GameObject* root, const char* name) {
 
 void ShowCross(Picture* picture, bool shown) {
     if (!picture) return;
-    if (GameObject* cross = Master::GetChildByName(&picture->gameObject(), "X")) cross->SetActive(shown);
+    if (GameObject* cross = Master::GetChildByName(&picture->gameObject(), "X"))
+        cross->SetActive(shown);
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ void UIControllerFirstMenu::OnAwake() {
 }
 
 void UIControllerFirstMenu::OnStart() {
-    if (AudioController* audio = Master::Audio.Get()) audio->PlayBackgroundMusic("bg_menu", 1.0f, false);
+    if (AudioController* audio = Master::Audio.Get())
+        audio->PlayBackgroundMusic("bg_menu", 1.0f, false);
     SetSettings();
 }
 

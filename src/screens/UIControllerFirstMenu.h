@@ -13,7 +13,7 @@ class Picture;
 // switches. Its buttons send "Button_OnClick" and "ToggleAudioSettingButton_OnClick" to the
 // object carrying this controller, with the pressed button's object as the argument.
 class UIControllerFirstMenu : public UIController {
-public:
+  public:
     // The switches "Sound" and "Music"; each has a child "X" shown while that channel is off.
     Ref<Picture> soundTexture;
     Ref<Picture> musicTexture;

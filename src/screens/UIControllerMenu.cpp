@@ -42,7 +42,8 @@ std::string UIControllerMenu::FormatCountdown(int seconds) {
     int t = seconds < 0 ? 0 : seconds;
     int m = t / 60;
     int s = t - 60 * m;
-    return (t <= 599 ? "0" : "") + std::to_string(m) + ":" + (s <= 9 ? "0" : "") + std::to_string(s);
+    return (t <= 599 ? "0" : "") + std::to_string(m) + ":" + (s <= 9 ? "0" : "") +
+           std::to_string(s);
 }
 
 void UIControllerMenu::OnAwake() {
@@ -67,7 +68,8 @@ void UIControllerMenu::OnStart() {
     for (const Ref<GameObject>& panel : panels) SetShown(panel.Get(), true);
     OpenPanel(Master::defaultPanelMenu, "", false);
     Master::defaultPanelMenu = 0;
-    if (AudioController* audio = Master::Audio.Get()) audio->PlayBackgroundMusic("bg_menu", 1.0f, false);
+    if (AudioController* audio = Master::Audio.Get())
+        audio->PlayBackgroundMusic("bg_menu", 1.0f, false);
 }
 
 void UIControllerMenu::OnUpdate() {
@@ -75,9 +77,11 @@ void UIControllerMenu::OnUpdate() {
     if (!stats) return;
     SetText(starLabel, std::to_string(stats->Star()));
     SetText(gemLabel, std::to_string(stats->Gem()));
-    SetText(energyLabel, std::to_string(stats->Energy()) + "/" + std::to_string(stats->MaxEnergy()));
+    SetText(energyLabel,
+            std::to_string(stats->Energy()) + "/" + std::to_string(stats->MaxEnergy()));
     const bool refilling = stats->Energy() < stats->MaxEnergy();
-    if (refilling) SetText(timeCountdownEnergyLabel, FormatCountdown(stats->timeRemainingCountdownEnergy));
+    if (refilling)
+        SetText(timeCountdownEnergyLabel, FormatCountdown(stats->timeRemainingCountdownEnergy));
     if (Label* l = timeCountdownEnergyLabel.Get()) SetShown(&l->gameObject(), refilling);
     SetShown(plusEnergyButton.Get(), refilling);
 }
@@ -119,8 +123,11 @@ void UIControllerMenu::ShowPanel(int index, const std::string& titlePanelStr) {
 void UIControllerMenu::OpenPanel_OnClick(GameObject* button) {
     Master::PlaySoundButtonClick();
     if (!button) return;
-    static const std::map<std::string, int, std::less<>> kPanelButtons{
-        {"UnitButton", 1}, {"SkillButton", 2}, {"QuestButton", 3}, {"ShopButton", 4}, {"LibraryButton", 5}};
+    static const std::map<std::string, int, std::less<>> kPanelButtons{{"UnitButton", 1},
+                                                                       {"SkillButton", 2},
+                                                                       {"QuestButton", 3},
+                                                                       {"ShopButton", 4},
+                                                                       {"LibraryButton", 5}};
     if (auto it = kPanelButtons.find(button->name); it != kPanelButtons.end()) {
         OpenPanel(it->second, "", true);
     } else if (button->name == "BackButton") {

@@ -16,7 +16,7 @@ class Label;
 // and a back button, over a set of full-screen panels switched by index. The upper bar is
 // refreshed every frame, so what dialogs change shows at once.
 class UIControllerMenu : public UIController {
-public:
+  public:
     Ref<Label> starLabel;
     Ref<Label> gemLabel;
     Ref<Label> energyLabel;  // energy and cap, "3/5"
@@ -47,7 +47,7 @@ public:
     void OnUpdate() override;
     bool OnMessage(std::string_view name, const MessageArg& arg) override;
 
-private:
+  private:
     void ShowPanel(int index, const std::string& titlePanelStr);
 };
 

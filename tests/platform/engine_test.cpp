@@ -213,3 +213,16 @@ TEST(Transform, WorldAndLocalConversions) {
     EXPECT_NEAR(child->transform().position().x, 0, 1e-4);
     EXPECT_EQ(other->transform().GetChild(0), &child->transform());
 }
+
+TEST(Engine, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    std::vector<std::string> log;
+    Engine engine;
+    auto* dup = engine.CreateObject("Duplicate");
+    auto* child = engine.CreateObject("Child", dup);
+    auto* r = child->AddComponent<Recorder>();
+    r->log = &log;
+    r->id = "c";
+    engine.Destroy(dup);
+    engine.Tick(test::kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDestroy"}));
+}

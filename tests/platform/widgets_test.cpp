@@ -211,7 +211,10 @@ TEST(Button, TemplateFieldsAndDisabledLook) {
     st.engine.Tick(test::kFrame);
     EXPECT_EQ(pic->picture, "Textures/UI/Play_Off");
     EXPECT_EQ(pic->color, (Color{0.5f, 0.5f, 0.5f, 1}));
-    st.Tap(Screen(0, -100));
+    Vec2 centre;
+    ASSERT_TRUE(WidgetInput::ScreenPointOf(*pic, centre));
+    EXPECT_EQ(centre, Screen(0, -100));
+    st.Tap(centre);
     EXPECT_TRUE(receiver->clicks.empty());
 
     button->SetEnabled(true);

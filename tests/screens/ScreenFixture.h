@@ -24,7 +24,7 @@ namespace hl::test {
 // A fresh engine with every component type the screens use, an in-memory store and clean
 // class-wide state (registry slots, dialog manager, cameras, browser record).
 class ScreenFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterWidgetComponents();
         RegisterPhysicsComponents();

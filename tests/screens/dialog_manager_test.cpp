@@ -19,7 +19,7 @@ constexpr int kTemplateDepth = 60;
 
 // Records what the manager tells it.
 class ProbeDialog : public DialogController {
-public:
+  public:
     std::vector<std::string> opened;
     int showCompletes = 0;
     void OnOpen(const std::vector<std::string>& agruments, std::function<void()> onClose) override {
@@ -30,7 +30,7 @@ public:
 };
 
 class DialogManagerTest : public test::ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         ComponentRegistry::Get()
@@ -46,8 +46,8 @@ protected:
     }
     GameObject* Open(std::function<void()> onClose = nullptr, float duration = 0.3f,
                      ShowType type = ShowType::FromTop, std::function<void()> onArrive = nullptr) {
-        return ui_->ShowDialog("Probe", duration, {"a", "b"}, std::move(onArrive), std::move(onClose),
-                               type, true, false, true);
+        return ui_->ShowDialog("Probe", duration, {"a", "b"}, std::move(onArrive),
+                               std::move(onClose), type, true, false, true);
     }
     static int DepthOf(GameObject* dialog) { return DialogController::PanelOf(dialog)->depth; }
     static bool Active(const Ref<GameObject>& o) { return o && o->activeSelf(); }
@@ -98,15 +98,15 @@ TEST_F(DialogManagerTest, ShowTypesStartAtTheirAnchorOrWhereCreated) {
         int type;
         Vec3 start;
     };
-    const Case cases[] = {{0, {-1280, 0}}, {1, {0, 720}}, {2, {1280, 0}}, {3, {0, -720}}, {4, {0, 0}},
-                          {9, {0, 0}}};
+    const Case cases[] = {{0, {-1280, 0}}, {1, {0, 720}}, {2, {1280, 0}},
+                          {3, {0, -720}},  {4, {0, 0}},   {9, {0, 0}}};
     res_.dir.Write("Prefabs/UI/Dialogs/Placed.json", R"({
         "name": "Placed", "position": [0, 0],
         "components": [{"type": "DialogController"}, {"type": "Panel", "depth": 60}]})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        GameObject* d = ui_->ShowDialog("Placed", 0.3f, {}, nullptr, nullptr, static_cast<ShowType>(c.type),
-                                        false, false, false);
+        GameObject* d = ui_->ShowDialog("Placed", 0.3f, {}, nullptr, nullptr,
+                                        static_cast<ShowType>(c.type), false, false, false);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->transform().position(), c.start);
     }
@@ -197,15 +197,17 @@ TEST_F(DialogManagerTest, CloseTypesEndAtTheirAnchorAndAnyOtherValueAtTheTop) {
         int type;
         Vec3 end;
     };
-    const Case cases[] = {{0, {-1280, 0}}, {1, top}, {2, {1280, 0}}, {3, {0, -720}}, {4, top}, {-1, top}};
+    const Case cases[] = {{0, {-1280, 0}}, {1, top}, {2, {1280, 0}},
+                          {3, {0, -720}},  {4, top}, {-1, top}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         GameObject* d = Open();
         Run(0.4);
         Vec3 at;
         Ref<GameObject> ref(d);
-        ui_->CloseDialog(d, 0.4f, [&] { at = ref->transform().position(); }, static_cast<CloseType>(c.type),
-                         true, false, true);
+        ui_->CloseDialog(
+            d, 0.4f, [&] { at = ref->transform().position(); }, static_cast<CloseType>(c.type),
+            true, false, true);
         Run(0.5);
         EXPECT_EQ(at, c.end);
         EXPECT_FALSE(ref);
@@ -244,13 +246,15 @@ TEST_F(DialogManagerTest, ASecondCloseOfTheSameDialogIsIgnored) {
 TEST_F(DialogManagerTest, MissingTemplateLeavesNothingBlockedWhenNoDialogIsOpen) {
     ASSERT_NE(Open(), nullptr);
     ASSERT_NE(Open(), nullptr);
-    ui_->ShowDialog("NoSuchDialog", 0.3f, {}, nullptr, nullptr, ShowType::FromTop, true, false, true);
+    ui_->ShowDialog("NoSuchDialog", 0.3f, {}, nullptr, nullptr, ShowType::FromTop, true, false,
+                    true);
     EXPECT_TRUE(Active(Dialog::root)) << "two dialogs are still open";
 
     for (auto& r : std::vector<Ref<GameObject>>(Dialog::listDialogShowing))
         r->GetComponent<DialogController>()->Close();
     Run(0.6);
-    ui_->ShowDialog("NoSuchDialog", 0.3f, {}, nullptr, nullptr, ShowType::FromTop, true, false, true);
+    ui_->ShowDialog("NoSuchDialog", 0.3f, {}, nullptr, nullptr, ShowType::FromTop, true, false,
+                    true);
     EXPECT_FALSE(Dialog::root->activeSelf());
     EXPECT_FALSE(Dialog::blockTouch->activeSelf());
     EXPECT_FALSE(Dialog::blackPanel->activeSelf());

@@ -16,14 +16,15 @@ TEST(MenuCountdown, MinutesAndSecondsWithTwoDigits) {
         int seconds;
         const char* text;
     };
-    const Case cases[] = {{305, "05:05"}, {600, "10:00"}, {59, "00:59"}, {0, "00:00"},
-                          {599, "09:59"}, {61, "01:01"}, {3599, "59:59"}};
-    for (const Case& c : cases) EXPECT_EQ(UIControllerMenu::FormatCountdown(c.seconds), c.text) << c.seconds;
+    const Case cases[] = {{305, "05:05"}, {600, "10:00"}, {59, "00:59"},  {0, "00:00"},
+                          {599, "09:59"}, {61, "01:01"},  {3599, "59:59"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UIControllerMenu::FormatCountdown(c.seconds), c.text) << c.seconds;
 }
 
 // The scene "Menu" as shipped.
 class MenuScreenTest : public test::ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         std::string error;

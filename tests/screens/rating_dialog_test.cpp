@@ -19,18 +19,19 @@ TEST(RatingRule, DueOnMultiplesOfTheIntervalUntilThePlayerRated) {
         bool due;
     };
     const Case cases[] = {
-        {5, 5, false, true},   {10, 5, false, true}, {15, 5, false, true}, {4, 5, false, false},
-        {6, 5, false, false},  {1, 5, false, false}, {5, 5, true, false},  {10, 5, true, false},
-        {0, 0, false, true},   {3, 0, false, false}, {0, 0, true, false},  {6, 3, false, true},
+        {5, 5, false, true},  {10, 5, false, true}, {15, 5, false, true}, {4, 5, false, false},
+        {6, 5, false, false}, {1, 5, false, false}, {5, 5, true, false},  {10, 5, true, false},
+        {0, 0, false, true},  {3, 0, false, false}, {0, 0, true, false},  {6, 3, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.completed << " of " << c.interval << " clicked " << c.clicked);
+        SCOPED_TRACE(testing::Message()
+                     << c.completed << " of " << c.interval << " clicked " << c.clicked);
         EXPECT_EQ(IsRatingDialogDue(c.completed, c.interval, c.clicked), c.due);
     }
 }
 
 class RatingDialogTest : public test::ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         MakeAudio();

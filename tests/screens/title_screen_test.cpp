@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +21,7 @@ using Dialog = UIController::Dialog;
 
 // The scene "FirstMenu" as shipped, driven by scripted taps.
 class TitleScreenTest : public test::ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         std::string error;
@@ -36,7 +35,8 @@ protected:
         GameObject* o = engine_.Find(name);
         EXPECT_NE(o, nullptr) << name;
         if (!o) return {};
-        Camera* cam = o->IsDescendantOf(Dialog::root.Get()) ? Dialog::camera.Get() : title_->camera.Get();
+        Camera* cam =
+            o->IsDescendantOf(Dialog::root.Get()) ? Dialog::camera.Get() : title_->camera.Get();
         return cam->WorldToScreenPoint(o->transform().position()).xy();
     }
     void Tap(const std::string& name) {
@@ -199,8 +199,8 @@ TEST_F(TitleScreenTest, RendersTheTitleWithItsButtons) {
                                    std::filesystem::copy_options::overwrite_existing);
 
     std::vector<std::string> drawn = Renderer::Instance().LastDrawnObjects();
-    for (const char* name : {"Background", "Logo", "Button_Play", "Button_Rate", "Button_More", "Button_Exit",
-                             "Sound", "Music"})
+    for (const char* name : {"Background", "Logo", "Button_Play", "Button_Rate", "Button_More",
+                             "Button_Exit", "Sound", "Music"})
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), name), drawn.end()) << name;
     EXPECT_EQ(std::find(drawn.begin(), drawn.end(), "X"), drawn.end()) << "both channels are on";
 

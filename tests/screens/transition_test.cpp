@@ -1,3 +1,5 @@
+#include "screens/Transition.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "platform/Audio.h"
 #include "screens/ScreenFixture.h"
-#include "screens/Transition.h"
 
 namespace hl {
 namespace {
@@ -16,7 +17,7 @@ constexpr float kTime = 0.6f;
 constexpr float kDelay = 0.2f;
 
 class TransitionTest : public test::ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         audio_ = MakeAudio();
@@ -118,7 +119,8 @@ TEST_F(TransitionTest, TemporaryActionsReplaceTheCallersAndAreCleared) {
         bool tempHalf;
         bool tempDone;
     };
-    const Case cases[] = {{"none", false, false}, {"half", true, false}, {"done", false, true}, {"both", true, true}};
+    const Case cases[] = {
+        {"none", false, false}, {"half", true, false}, {"done", false, true}, {"both", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         elapsed_ = 0;
