@@ -12,6 +12,7 @@
 namespace hl {
 
 bool Boot(const BootOptions& options, std::string* error) {
+    if (!options.logLevel.empty()) SetLogLevel(options.logLevel);  // before the settings speak
     try {
         std::vector<std::filesystem::path> files{Settings::DefaultSettingsFile()};
         files.push_back(options.configFile.empty() ? Settings::UserSettingsFile() : options.configFile);
