@@ -22,7 +22,8 @@ hl::GameObject* Populate(hl::Engine& engine, int n) {
     for (int i = 0; i < n; ++i) {
         auto* o = engine.CreateObject("Obj" + std::to_string(i), root);
         // Constant density: five lanes, one object every 50 px along each.
-        o->transform().localPosition = {static_cast<float>((i / 5) * 50), static_cast<float>(100 + (i % 5) * 120), 0};
+        o->transform().localPosition = {static_cast<float>((i / 5) * 50),
+                                        static_cast<float>(100 + (i % 5) * 120), 0};
         o->AddComponent<hl::BoxCollider2D>()->size = {60, 100};
         if (i % 2 == 0) o->AddComponent<Walker>();
     }

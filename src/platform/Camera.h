@@ -18,7 +18,7 @@ struct Ray {
 // bottom-left, y up): a world point maps to (world - position) / pixelSize + canvas centre, where
 // pixelSize = orthographicSize * 2 / 720 world units.
 class Camera : public Component {
-public:
+  public:
     Camera();
 
     float orthographicSize = 3.6f;  // half the view height in world units (interface cameras: 360)
@@ -43,7 +43,7 @@ public:
     // The first of AllCameras() tagged "MainCamera", else the first one; null when there is none.
     static Camera* main();
 
-private:
+  private:
     uint64_t creationOrder_ = 0;
 };
 

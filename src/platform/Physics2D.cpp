@@ -1,8 +1,9 @@
 #include "platform/Physics2D.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/ComponentRegistry.h"
@@ -126,7 +127,9 @@ struct TreeKey {
     std::vector<int> path;
     int component = 0;
     bool operator<(const TreeKey& o) const {
-        if (path != o.path) return std::lexicographical_compare(path.begin(), path.end(), o.path.begin(), o.path.end());
+        if (path != o.path)
+            return std::lexicographical_compare(path.begin(), path.end(), o.path.begin(),
+                                                o.path.end());
         return component < o.component;
     }
 };
@@ -136,7 +139,8 @@ TreeKey KeyOf(const Component& c, const std::vector<GameObject*>& roots) {
     const GameObject* o = &c.gameObject();
     for (; o->parent(); o = o->parent()) k.path.push_back(o->transform().GetSiblingIndex());
     auto it = std::find(roots.begin(), roots.end(), o);
-    k.path.push_back(it == roots.end() ? static_cast<int>(roots.size()) : static_cast<int>(it - roots.begin()));
+    k.path.push_back(it == roots.end() ? static_cast<int>(roots.size())
+                                       : static_cast<int>(it - roots.begin()));
     std::reverse(k.path.begin(), k.path.end());
     const auto& comps = c.gameObject().Components();
     for (size_t i = 0; i < comps.size(); ++i)
@@ -151,7 +155,8 @@ void SortByTree(std::vector<T>& items, Collider2D* (*colliderOf)(const T&), Prim
     auto roots = Engine::Get().Roots();
     std::vector<std::pair<TreeKey, size_t>> keys;
     keys.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(KeyOf(*colliderOf(items[i]), roots), i);
+    for (size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(KeyOf(*colliderOf(items[i]), roots), i);
     std::vector<size_t> order(items.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -200,7 +205,8 @@ struct Physics2D::Impl : b2ContactListener {
 
     Impl() {
         world.SetContactListener(this);
-        // Transform-driven bodies never move by themselves; asleep, their contacts would not update.
+        // Transform-driven bodies never move by themselves; asleep, their contacts would not
+        // update.
         world.SetAllowSleeping(false);
         world.SetAutoClearForces(false);  // forces last over every sub-step of a frame
     }
@@ -279,8 +285,9 @@ struct Physics2D::Impl : b2ContactListener {
         world.DestroyBody(e.body);
         auto it = byObject.find(e.raw);
         if (it != byObject.end() && it->second == &e) byObject.erase(it);
-        entries.erase(std::remove_if(entries.begin(), entries.end(), [&](auto& p) { return p.get() == &e; }),
-                      entries.end());
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(), [&](auto& p) { return p.get() == &e; }),
+            entries.end());
     }
 
     // --- fixtures
@@ -326,7 +333,8 @@ struct Physics2D::Impl : b2ContactListener {
         if (!s.fixture) {
             b2CircleShape circle;
             b2PolygonShape poly;
-            b2Shape& shape = key.circle ? static_cast<b2Shape&>(circle) : static_cast<b2Shape&>(poly);
+            b2Shape& shape =
+                key.circle ? static_cast<b2Shape&>(circle) : static_cast<b2Shape&>(poly);
             ShapeFromKey(shape, key);
             b2FixtureDef fd;
             fd.shape = &shape;
@@ -391,8 +399,9 @@ struct Physics2D::Impl : b2ContactListener {
             e->wantedRigidbody = nullptr;
         }
 
-        rigidbodies.erase(std::remove_if(rigidbodies.begin(), rigidbodies.end(), [](auto& r) { return !r; }),
-                          rigidbodies.end());
+        rigidbodies.erase(
+            std::remove_if(rigidbodies.begin(), rigidbodies.end(), [](auto& r) { return !r; }),
+            rigidbodies.end());
         for (auto& ref : rigidbodies) {
             Rigidbody2D* rb = ref.Get();
             if (!LiveInScene(*rb)) continue;
@@ -447,7 +456,8 @@ struct Physics2D::Impl : b2ContactListener {
                 e.shapesChanged = false;
                 SyncRigidSettings(e, *rb);
                 body->SetLinearVelocity(ToB2(rb->velocity_));
-                if (rb->pendingForce_ != Vec2{}) body->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
+                if (rb->pendingForce_ != Vec2{})
+                    body->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
                 rb->pendingForce_ = {};
                 return;
             }
@@ -482,7 +492,8 @@ struct Physics2D::Impl : b2ContactListener {
             e.massDirty = true;
         }
         if (e.body->GetGravityScale() != rb.gravityScale) e.body->SetGravityScale(rb.gravityScale);
-        if (type == b2_dynamicBody && (e.massDirty || e.body->GetMass() != std::max(rb.mass, 1e-4f)))
+        if (type == b2_dynamicBody &&
+            (e.massDirty || e.body->GetMass() != std::max(rb.mass, 1e-4f)))
             ApplyMass(e, rb);
     }
 
@@ -494,11 +505,14 @@ struct Physics2D::Impl : b2ContactListener {
         float travel = 0;
         for (auto& e : entries)
             if (Rigidbody2D* rb = e->rigidbody.Get()) {
-                float speed = e->body->GetLinearVelocity().Length() + gravity.Length() * std::fabs(rb->gravityScale) * dt;
+                float speed = e->body->GetLinearVelocity().Length() +
+                              gravity.Length() * std::fabs(rb->gravityScale) * dt;
                 travel = std::max(travel, speed * dt);
             }
-        int steps = std::clamp(static_cast<int>(std::ceil(travel / (0.5f * b2_maxTranslation))), 1, kMaxSubSteps);
-        for (int i = 0; i < steps; ++i) world.Step(dt / steps, kVelocityIterations, kPositionIterations);
+        int steps = std::clamp(static_cast<int>(std::ceil(travel / (0.5f * b2_maxTranslation))), 1,
+                               kMaxSubSteps);
+        for (int i = 0; i < steps; ++i)
+            world.Step(dt / steps, kVelocityIterations, kPositionIterations);
         world.ClearForces();
     }
 
@@ -542,8 +556,8 @@ struct Physics2D::Impl : b2ContactListener {
         if (trigger)
             self.gameObject().SendMessage("OnTriggerEnter2D", MessageArg(&other));
         else
-            self.gameObject().SendMessage("OnCollisionEnter2D",
-                                          MessageArg(Collision2D{&other, &self, &other.gameObject()}));
+            self.gameObject().SendMessage(
+                "OnCollisionEnter2D", MessageArg(Collision2D{&other, &self, &other.gameObject()}));
     }
 
     // --- queries
@@ -566,8 +580,10 @@ struct Physics2D::Impl : b2ContactListener {
         for (auto& s : slots) {
             if (!s->fixture) continue;
             const b2AABB& box = s->fixture->GetAABB(0);
-            float dx = std::max(std::fabs(box.lowerBound.x - p.x), std::fabs(box.upperBound.x - p.x));
-            float dy = std::max(std::fabs(box.lowerBound.y - p.y), std::fabs(box.upperBound.y - p.y));
+            float dx =
+                std::max(std::fabs(box.lowerBound.x - p.x), std::fabs(box.upperBound.x - p.x));
+            float dy =
+                std::max(std::fabs(box.lowerBound.y - p.y), std::fabs(box.upperBound.y - p.y));
             far = std::max(far, std::hypot(dx, dy));
         }
         return far;
@@ -644,8 +660,9 @@ void Physics2D::RemoveRigidbody(Rigidbody2D& rb) {
     for (auto& e : impl_->entries)
         if (e->rigidbody.Get() == &rb) impl_->DetachRigidbody(*e);
     auto& list = impl_->rigidbodies;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& r) { return !r || r.Get() == &rb; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](auto& r) { return !r || r.Get() == &rb; }),
+        list.end());
     rb.body_ = nullptr;
 }
 
@@ -692,7 +709,8 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
         cb.hits = &hits;
         im.world.RayCast(&cb, p1, p1 + reach * ToB2(dir));
     }
-    for (auto& h : hits) h.fraction = unlimited ? 0.0f : (distance > 0 ? h.distance / distance : 0.0f);
+    for (auto& h : hits)
+        h.fraction = unlimited ? 0.0f : (distance > 0 ? h.distance / distance : 0.0f);
     SortByTree(hits, &HitCollider, [](const RaycastHit2D& h) { return h.distance; });
     return hits;
 }
@@ -721,7 +739,8 @@ std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float
         if (t < 0 || t > distance) return;
         Vec3 p = ray.origin + dir * t;
         if (!f->TestPoint(b2Vec2(p.x, p.y))) return;
-        hits.push_back({&c, p.xy(), Vec2{}, t, unlimited ? 0.0f : (distance > 0 ? t / distance : 0.0f)});
+        hits.push_back(
+            {&c, p.xy(), Vec2{}, t, unlimited ? 0.0f : (distance > 0 ? t / distance : 0.0f)});
     };
     if (dir.x == 0 && dir.y == 0) {
         b2Vec2 p(ray.origin.x, ray.origin.y);
@@ -736,7 +755,8 @@ std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float
     return hits;
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius,
+                                                     uint32_t layerMask) {
     Impl& im = *Instance().impl_;
     im.SyncAll();
     std::vector<Collider2D*> out;
@@ -746,10 +766,12 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, 
     circle.m_radius = radius;
     b2Transform identity;
     identity.SetIdentity();
-    b2AABB box{b2Vec2(center.x - radius, center.y - radius), b2Vec2(center.x + radius, center.y + radius)};
+    b2AABB box{b2Vec2(center.x - radius, center.y - radius),
+               b2Vec2(center.x + radius, center.y + radius)};
     for (b2Fixture* f : im.FixturesIn(box)) {
         Collider2D* c = Impl::Usable(f, layerMask);
-        if (c && b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
+        if (c &&
+            b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
             out.push_back(c);
     }
     SortByTree(out, &SelfCollider, [](Collider2D* const&) { return 0; });
@@ -778,7 +800,8 @@ Bounds2D Collider2D::bounds() const {
     WorldShape2D s = worldShape();
     if (s.circle) return {s.center - Vec2(s.radius, s.radius), s.center + Vec2(s.radius, s.radius)};
     float c = std::fabs(std::cos(s.angle)), sn = std::fabs(std::sin(s.angle));
-    Vec2 ext(c * s.halfExtents.x + sn * s.halfExtents.y, sn * s.halfExtents.x + c * s.halfExtents.y);
+    Vec2 ext(c * s.halfExtents.x + sn * s.halfExtents.y,
+             sn * s.halfExtents.x + c * s.halfExtents.y);
     return {s.center - ext, s.center + ext};
 }
 
@@ -821,7 +844,9 @@ WorldShape2D CircleCollider2D::worldShape() const {
 
 // ---------------------------------------------------------------- rigid bodies
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     velocity_ = v;

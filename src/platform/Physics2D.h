@@ -24,7 +24,9 @@ struct Bounds2D {
     Vec2 max;
     Vec2 center() const { return (min + max) * 0.5f; }
     Vec2 size() const { return max - min; }
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 // A collider's shape placed in the world: a box (halfExtents along the rotated axes) or a circle.
@@ -43,7 +45,7 @@ struct WorldShape2D {
 // collider) when either side is a trigger, else "OnCollisionEnter2D" (arg: Collision2D), after
 // the physics step of the frame.
 class Collider2D : public Component {
-public:
+  public:
     bool isTrigger = true;
     Vec2 offset;  // centre in the object's local units
 
@@ -55,20 +57,20 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class Physics2D;
     physics_detail::ColliderSlot* slot_ = nullptr;
 };
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vec2 size{1, 1};
     WorldShape2D worldShape() const override;
 };
 
 // The radius scales with the larger of the object's two world scales.
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius = 0.5f;
     WorldShape2D worldShape() const override;
 };
@@ -79,7 +81,7 @@ enum class ForceMode2D { Force, Impulse };
 // it turned) is written back into the Transform. Moving the Transform by hand teleports the body
 // and keeps its velocity. Colliders of the same object ride on it.
 class Rigidbody2D : public Component {
-public:
+  public:
     float gravityScale = 1;
     float mass = 1;
     bool isKinematic = false;  // moves by its velocity only; forces and gravity do not act
@@ -93,7 +95,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class Physics2D;
     b2Body* body_ = nullptr;  // while the physics world simulates it
     Vec2 velocity_;           // kept while there is no body
@@ -123,7 +125,7 @@ struct Collision2D {
 // Queries first bring bodies up to date with the transforms, so they see objects where they are
 // now, also right after a move in the same frame. Query results are valid for the current frame.
 class Physics2D : public EngineSystem {
-public:
+  public:
     Physics2D();
     ~Physics2D() override;
 
@@ -135,14 +137,15 @@ public:
 
     // Every collider along the segment, by distance (then tree order). A collider containing the
     // origin is hit at distance 0 with the normal against the direction.
-    static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = INFINITY,
+    static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction,
+                                                float distance = INFINITY,
                                                 uint32_t layerMask = kDefaultRaycastLayers);
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = INFINITY,
                                 uint32_t layerMask = kDefaultRaycastLayers);
     // Colliders crossed by a 3D ray where it meets the plane of each collider's object (world z),
     // nearest to the ray origin first (then tree order); colliders behind the origin are not hit.
-    static std::vector<RaycastHit2D> GetRayIntersectionAll(const Ray& ray, float distance = INFINITY,
-                                                           uint32_t layerMask = kDefaultRaycastLayers);
+    static std::vector<RaycastHit2D> GetRayIntersectionAll(
+        const Ray& ray, float distance = INFINITY, uint32_t layerMask = kDefaultRaycastLayers);
     // Colliders overlapping the circle / containing the point, in tree order.
     static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
                                                      uint32_t layerMask = kDefaultRaycastLayers);
@@ -159,7 +162,7 @@ public:
     void OnStage(FrameStage stage) override;
     void OnShutdown() override;
 
-private:
+  private:
     friend class Collider2D;
     friend class Rigidbody2D;
     static Physics2D* Find();  // the current engine's world, without creating one

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "core/Master.h"
 #include "core/StatsController.h"
 #include "data/LevelDataController.h"
@@ -32,29 +33,7 @@ Report Increase(const std::string& id, int value) {
     return {Report::Kind::Increase, id, value, true};
 }
 
-// Routes the default logger into a string for the lifetime of the object.
-class LogCapture {
-  public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_);
-        sink->set_pattern("%l: %v");
-        auto logger = std::make_shared<spdlog::logger>("capture", sink);
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::vector<std::string> Lines(const std::string& level) const {
-        std::vector<std::string> lines;
-        std::istringstream in(stream_.str());
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind(level + ": ", 0) == 0) lines.push_back(line);
-        return lines;
-    }
-
-  private:
-    std::ostringstream stream_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
+using test::LogCapture;
 
 class StatsTest : public ::testing::Test {
   protected:

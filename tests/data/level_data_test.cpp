@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "core/Master.h"
 #include "data/LevelDataController.h"
 #include "data/QuestDataController.h"
@@ -19,29 +20,7 @@ namespace {
 
 using Report = QuestDataController::ProgressReport;
 
-// Routes the default logger into a string for the lifetime of the object.
-class LogCapture {
-  public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_);
-        sink->set_pattern("%l: %v");
-        auto logger = std::make_shared<spdlog::logger>("capture", sink);
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::vector<std::string> Lines(const std::string& level) const {
-        std::vector<std::string> lines;
-        std::istringstream in(stream_.str());
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind(level + ": ", 0) == 0) lines.push_back(line);
-        return lines;
-    }
-
-  private:
-    std::ostringstream stream_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
+using test::LogCapture;
 
 // A level element with a distinct gold amount and a LevelIndex the loader must overwrite.
 std::string LevelXml(const char* element, int fileIndex, int gold) {

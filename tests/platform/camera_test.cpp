@@ -1,6 +1,7 @@
+#include "platform/Camera.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
 #include "platform/Engine.h"
 
 using namespace hl;

@@ -35,7 +35,8 @@ struct ContactLog : Component {
         }
         if (name == "OnCollisionEnter2D") {
             lastCollision = ArgAs<Collision2D>(arg);
-            events.push_back("collision:" + (lastCollision.gameObject ? lastCollision.gameObject->name : "?"));
+            events.push_back("collision:" +
+                             (lastCollision.gameObject ? lastCollision.gameObject->name : "?"));
             if (onEnter) onEnter(lastCollision.collider);
             return true;
         }
@@ -49,10 +50,11 @@ struct ContactLog : Component {
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
 
-    GameObject* Box(const std::string& name, Vec3 pos, Vec2 size = {1, 1}, GameObject* parent = nullptr) {
+    GameObject* Box(const std::string& name, Vec3 pos, Vec2 size = {1, 1},
+                    GameObject* parent = nullptr) {
         GameObject* o = engine.CreateObject(name, parent);
         o->transform().localPosition = pos;
         o->AddComponent<BoxCollider2D>()->size = size;
@@ -288,11 +290,17 @@ TEST_F(PhysicsTest, RaycastAllOrdersByDistanceAndFiltersLayers) {
         {"all layers", {0, 0}, {1, 0}, INFINITY, Layers::kAll, {"X2", "Ignored", "X4", "X6"}},
         {"limited distance", {0, 0}, {1, 0}, 3.6f, Physics2D::kDefaultRaycastLayers, {"X2", "X4"}},
         {"backwards", {5, 0}, {-1, 0}, INFINITY, Physics2D::kDefaultRaycastLayers, {"X4", "X2"}},
-        {"starting inside", {4.2f, 0}, {1, 0}, INFINITY, Physics2D::kDefaultRaycastLayers, {"X4", "X6"}},
+        {"starting inside",
+         {4.2f, 0},
+         {1, 0},
+         INFINITY,
+         Physics2D::kDefaultRaycastLayers,
+         {"X4", "X6"}},
         {"zero direction", {0, 0}, {0, 0}, INFINITY, Layers::kAll, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Names(Physics2D::RaycastAll(c.origin, c.dir, c.distance, c.mask)), c.expect) << c.what;
+        EXPECT_EQ(Names(Physics2D::RaycastAll(c.origin, c.dir, c.distance, c.mask)), c.expect)
+            << c.what;
 
     auto inside = Physics2D::RaycastAll({4.2f, 0}, {1, 0});
     EXPECT_EQ(inside[0].distance, 0.0f);
@@ -306,7 +314,8 @@ TEST_F(PhysicsTest, QueriesSeeObjectsWhereTheyAreNow) {
     GameObject* o = Box("Mover", {10, 0});
     engine.Tick(test::kFrame);
     o->transform().localPosition = {2, 0, 0};
-    EXPECT_EQ(Names(Physics2D::RaycastAll({0, 0}, {1, 0}, 5.0f)), std::vector<std::string>{"Mover"});
+    EXPECT_EQ(Names(Physics2D::RaycastAll({0, 0}, {1, 0}, 5.0f)),
+              std::vector<std::string>{"Mover"});
 
     // Size, scale and spin changes count too.
     o->GetComponent<BoxCollider2D>()->size = {4, 1};
@@ -360,12 +369,14 @@ TEST_F(PhysicsTest, GetRayIntersectionAllThroughAScreenPointOrdersByDepth) {
     ASSERT_EQ(hits.size(), 4u);
     EXPECT_NEAR(hits[0].distance, 5.0f, 1e-4);
     EXPECT_NEAR(hits[3].point.x, 3.0f, 1e-4);
-    EXPECT_EQ(Names(Physics2D::GetRayIntersectionAll(ray, 7.0f)), (std::vector<std::string>{"Near"}));
+    EXPECT_EQ(Names(Physics2D::GetRayIntersectionAll(ray, 7.0f)),
+              (std::vector<std::string>{"Near"}));
     EXPECT_TRUE(Physics2D::GetRayIntersectionAll(cam->ScreenPointToRay({1200, 700})).empty());
 
     // A slanted ray meets each collider plane at a different point.
     Ray slanted{{3, 2, -10}, {0.08f, 0, 1}};  // x 3.4 at Near, 3.64 at the group, 3.8 at Far
-    EXPECT_EQ(Names(Physics2D::GetRayIntersectionAll(slanted)), (std::vector<std::string>{"Near", "Far"}));
+    EXPECT_EQ(Names(Physics2D::GetRayIntersectionAll(slanted)),
+              (std::vector<std::string>{"Near", "Far"}));
 }
 
 TEST_F(PhysicsTest, OverlapCircleFiltersByLayer) {
@@ -383,7 +394,10 @@ TEST_F(PhysicsTest, OverlapCircleFiltersByLayer) {
         std::vector<std::string> expect;
     } cases[] = {
         {{0, 0}, 2.0f, gameplay, {"Inside", "ReachingIn", "Round"}},
-        {{0, 0}, 2.0f, Physics2D::kDefaultRaycastLayers, {"Inside", "ReachingIn", "Round", "OtherLayer"}},
+        {{0, 0},
+         2.0f,
+         Physics2D::kDefaultRaycastLayers,
+         {"Inside", "ReachingIn", "Round", "OtherLayer"}},
         {{0, 0}, 1.0f, gameplay, {"Inside"}},
         {{10, 10}, 1.0f, Layers::kAll, {}},
     };
@@ -507,7 +521,8 @@ TEST(PhysicsTemplates, FieldsAreSetFromTemplates) {
     EXPECT_TRUE(cam->clearBackground);
 
     std::string err;
-    EXPECT_EQ(engine.Instantiate(Resources::LoadTemplate("Prefabs/BadMask"), nullptr, &err), nullptr);
+    EXPECT_EQ(engine.Instantiate(Resources::LoadTemplate("Prefabs/BadMask"), nullptr, &err),
+              nullptr);
     EXPECT_NE(err.find("cullingMask"), std::string::npos) << err;
 }
 

@@ -1,3 +1,4 @@
+#include "support/TestEnv.h"
 #include "platform/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device device;
-        path_ = fs::temp_directory_path() /
-                ("holdline-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(device()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using test::TempDir;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -55,7 +40,7 @@ std::vector<std::string> Entries(const fs::path& dir) {
 class PrefsStoreTest : public ::testing::Test {
   protected:
     TempDir dir_;
-    fs::path file_ = dir_.Path() / "prefs.db";
+    fs::path file_ = dir_.path() / "prefs.db";
 };
 
 TEST_F(PrefsStoreTest, SavedValuesSurviveReopen) {
@@ -168,7 +153,7 @@ TEST_F(PrefsStoreTest, HasDeleteAndDeleteAllPersist) {
 }
 
 TEST_F(PrefsStoreTest, UsesWalModeAndCreatesMissingDirectories) {
-    const fs::path nested = dir_.Path() / "a" / "b" / "prefs.db";
+    const fs::path nested = dir_.path() / "a" / "b" / "prefs.db";
     {
         PrefsStore store(nested);
         store.SetInt("x", 1);
@@ -206,7 +191,7 @@ TEST_F(PrefsStoreTest, DamagedFilesAreRefusedAndLeftUntouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const fs::path file = dir.Path() / "prefs.db";
+        const fs::path file = dir.path() / "prefs.db";
         WriteBytes(file, c.bytes);
         try {
             PrefsStore store(file);
@@ -217,7 +202,7 @@ TEST_F(PrefsStoreTest, DamagedFilesAreRefusedAndLeftUntouched) {
             EXPECT_NE(message.find("move it aside"), std::string::npos) << message;
         }
         EXPECT_EQ(ReadBytes(file), c.bytes);
-        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"prefs.db"});
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"prefs.db"});
     }
 }
 
@@ -235,9 +220,9 @@ TEST_F(PrefsStoreTest, ForeignDatabaseIsRefusedAndLeftUntouched) {
 }
 
 TEST_F(PrefsStoreTest, UnusablePathsAreRefused) {
-    const fs::path aDirectory = dir_.Path() / "dir.db";
+    const fs::path aDirectory = dir_.path() / "dir.db";
     fs::create_directories(aDirectory);
-    const fs::path blocker = dir_.Path() / "plain-file";
+    const fs::path blocker = dir_.path() / "plain-file";
     WriteBytes(blocker, "x");
 
     for (const fs::path& path : {aDirectory, blocker / "prefs.db"}) {
@@ -290,7 +275,7 @@ TEST_F(PrefsFacadeTest, OpenSaveReopen) {
 TEST_F(PrefsFacadeTest, RefusedOpenKeepsTheCurrentStore) {
     Prefs::Open(file_);
     Prefs::SetInt("Gem", 5);
-    const fs::path garbage = dir_.Path() / "garbage.db";
+    const fs::path garbage = dir_.path() / "garbage.db";
     WriteBytes(garbage, "garbage");
     EXPECT_THROW(Prefs::Open(garbage), PrefsError);
     EXPECT_EQ(Prefs::GetInt("Gem"), 5);

@@ -1,3 +1,4 @@
+#include "support/TestEnv.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device device;
-        path_ = fs::temp_directory_path() / ("holdline-settings-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(device()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using test::TempDir;
 
 // Sets environment variables for one test and puts the old values back afterwards.
 class EnvGuard {
@@ -99,12 +84,12 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, LaterFilesOverrideEarlierOnesAndMissingFilesAreSkipped) {
-    const fs::path base = dir_.Path() / "base.toml";
-    const fs::path user = dir_.Path() / "user.toml";
+    const fs::path base = dir_.path() / "base.toml";
+    const fs::path user = dir_.path() / "user.toml";
     WriteFile(base, "[window]\nwidth = 1280\nheight = 720\n[support]\nemail = \"a@b.example\"\n");
     WriteFile(user, "[window]\nwidth = 1920\n[payment]\napp_key = \"from-user-file\"\n");
 
-    Settings::Load({base, dir_.Path() / "missing.toml", user});
+    Settings::Load({base, dir_.path() / "missing.toml", user});
 
     EXPECT_EQ(Settings::GetInt("window.width"), 1920);
     EXPECT_EQ(Settings::GetInt("window.height"), 720);
@@ -191,8 +176,8 @@ TEST_F(SettingsTest, SetOverridesEnvironmentAndFiles) {
 }
 
 TEST_F(SettingsTest, MalformedFileNamesFileAndLineAndChangesNothing) {
-    const fs::path good = dir_.Path() / "good.toml";
-    const fs::path bad = dir_.Path() / "bad.toml";
+    const fs::path good = dir_.path() / "good.toml";
+    const fs::path bad = dir_.path() / "bad.toml";
     WriteFile(good, "[window]\nwidth = 1000\n");
     WriteFile(bad, "[window]\nheight = 720\nwidth = = 3\n");
     try {
@@ -207,7 +192,7 @@ TEST_F(SettingsTest, MalformedFileNamesFileAndLineAndChangesNothing) {
     EXPECT_FALSE(Settings::Has("window.width"));
 
     EXPECT_THROW(Settings::LoadFromString("[a\n", "inline.toml"), SettingsError);
-    EXPECT_THROW(Settings::Load({dir_.Path()}), SettingsError);  // a directory is not a file
+    EXPECT_THROW(Settings::Load({dir_.path()}), SettingsError);  // a directory is not a file
 }
 
 TEST_F(SettingsTest, MalformedSecretValueIsNotQuotedInTheError) {
