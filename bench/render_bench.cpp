@@ -28,7 +28,8 @@ void WritePng(const std::filesystem::path& file, int size, SDL_Color c) {
 // 500 sprites of four pictures over the battlefield and 200 labels (10 distinct texts) in an
 // interface panel.
 void BuildStressScene(Engine& engine, const test::ScratchResources& res) {
-    const SDL_Color colors[4] = {{220, 60, 60, 255}, {60, 200, 90, 255}, {70, 90, 220, 200}, {240, 220, 90, 160}};
+    const SDL_Color colors[4] = {
+        {220, 60, 60, 255}, {60, 200, 90, 255}, {70, 90, 220, 200}, {240, 220, 90, 160}};
     for (int i = 0; i < 4; ++i)
         WritePng(res.dir.path() / ("Textures/Bench/" + std::to_string(i) + ".png"), 96, colors[i]);
 

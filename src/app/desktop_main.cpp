@@ -1,8 +1,9 @@
 // holdline: the desktop game.
-#include <CLI/CLI.hpp>
 #include <SDL.h>
-#include <cstdio>
 #include <spdlog/spdlog.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "app/Boot.h"
 #include "platform/Engine.h"
@@ -16,12 +17,17 @@ int main(int argc, char** argv) {
     std::string dataDir, config, scene = "FirstMenu";
     bool fullscreen = false;
     int width = 0, height = 0;
-    app.add_option("--data-dir", dataDir, "folder of the player's progress and log (default: the settings' data directory)");
-    app.add_option("--config", config, "settings file (TOML) used instead of the user settings file");
+    app.add_option(
+        "--data-dir", dataDir,
+        "folder of the player's progress and log (default: the settings' data directory)");
+    app.add_option("--config", config,
+                   "settings file (TOML) used instead of the user settings file");
     app.add_option("--scene", scene, "scene to start in")->capture_default_str();
     app.add_flag("--fullscreen", fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
-    app.add_option("--width", width, "window width in pixels (default: setting window.width)")->check(CLI::Range(320, 16384));
-    app.add_option("--height", height, "window height in pixels (default: setting window.height)")->check(CLI::Range(180, 16384));
+    app.add_option("--width", width, "window width in pixels (default: setting window.width)")
+        ->check(CLI::Range(320, 16384));
+    app.add_option("--height", height, "window height in pixels (default: setting window.height)")
+        ->check(CLI::Range(180, 16384));
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -31,8 +37,10 @@ int main(int argc, char** argv) {
     }
 
     hl::WindowOptions options;
-    options.width = width > 0 ? width : static_cast<int>(hl::Settings::GetInt("window.width", 1280));
-    options.height = height > 0 ? height : static_cast<int>(hl::Settings::GetInt("window.height", 720));
+    options.width =
+        width > 0 ? width : static_cast<int>(hl::Settings::GetInt("window.width", 1280));
+    options.height =
+        height > 0 ? height : static_cast<int>(hl::Settings::GetInt("window.height", 720));
     options.fullscreen = fullscreen || hl::Settings::GetBool("window.fullscreen", false);
 
     int code = 0;
@@ -45,12 +53,14 @@ int main(int argc, char** argv) {
     {
         // The engine (and the renderer it owns) goes before the window.
         hl::Engine engine;
-        hl::Time::targetFrameRate = static_cast<int>(hl::Settings::GetInt("game.target_frame_rate", 60));
+        hl::Time::targetFrameRate =
+            static_cast<int>(hl::Settings::GetInt("game.target_frame_rate", 60));
         if (!hl::Renderer::Instance().AttachWindow(window.sdl())) {
             std::fprintf(stderr, "holdline: cannot draw into the window: %s\n", SDL_GetError());
             code = 1;
         } else if (!engine.LoadSceneNow(scene, &error)) {
-            std::fprintf(stderr, "holdline: cannot load the scene '%s': %s\n", scene.c_str(), error.c_str());
+            std::fprintf(stderr, "holdline: cannot load the scene '%s': %s\n", scene.c_str(),
+                         error.c_str());
             code = 1;
         } else {
             window.Run(engine);

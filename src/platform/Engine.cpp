@@ -303,7 +303,7 @@ void Engine::Tick(double realDelta) {
     inFrame_ = true;
 
     input_.Poll();
-    for (auto& s : systems_) s->OnStage(FrameStage::Physics);
+    RunStage(FrameStage::Physics);
 
     if (structureDirty_) RebuildUpdateList();
     // The snapshot keeps this frame's set fixed: what is created now first runs next frame.
@@ -318,8 +318,8 @@ void Engine::Tick(double realDelta) {
         if (c->started_ && c->isActiveAndEnabled()) SafeCall(*c, "Update", &Component::Update);
 
     scheduler_.Run();
-    for (auto& s : systems_) s->OnStage(FrameStage::Tweens);
-    for (auto& s : systems_) s->OnStage(FrameStage::Animation);
+    RunStage(FrameStage::Tweens);
+    RunStage(FrameStage::Animation);
 
     if (structureDirty_) RebuildUpdateList();
     list = updateList_;
@@ -332,7 +332,12 @@ void Engine::Tick(double realDelta) {
         hasPendingScene_ = false;
         LoadSceneNow(pendingScene_);
     }
-    for (auto& s : systems_) s->OnStage(FrameStage::Draw);
+    RunStage(FrameStage::Draw);
+}
+
+void Engine::RunStage(FrameStage stage) {
+    // By index: a system may be created on demand inside another system's stage.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnStage(stage);
 }
 
 void Engine::RunFrames(int frames, double realDelta) {

@@ -100,6 +100,7 @@ private:
     friend class GameObject;
     friend class Transform;
     void FlushDestroyQueue();
+    void RunStage(FrameStage stage);
     void DestroyNow(GameObject* obj);
     void DestroyAllSceneObjects();
     void RebuildUpdateList();

@@ -97,7 +97,8 @@ struct Walker {
                 push(ItemKind::ScrollArea, c, INT_MIN, true);
             }
         }
-        for (size_t i = 0; i < o->children().size(); ++i) Walk(o->children()[i].get(), world, panel, clip, alpha);
+        for (size_t i = 0; i < o->children().size(); ++i)
+            Walk(o->children()[i].get(), world, panel, clip, alpha);
     }
 };
 
@@ -112,8 +113,9 @@ void SceneList::Build(Engine& engine, bool includeSprites) {
     for (GameObject* root : engine.Roots()) w.Walk(root, Affine2D{}, -1, -1, 1.0f);
     for (Camera* cam : Camera::AllCameras()) cameras.push_back(MakeCameraView(*cam));
 
-    std::sort(sprites.begin(), sprites.end(),
-              [](const Item& a, const Item& b) { return std::tie(a.key1, a.order) < std::tie(b.key1, b.order); });
+    std::sort(sprites.begin(), sprites.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.key1, a.order) < std::tie(b.key1, b.order);
+    });
     std::sort(widgets.begin(), widgets.end(), [](const Item& a, const Item& b) {
         return std::tie(a.key1, a.key2, a.order) < std::tie(b.key1, b.key2, b.order);
     });

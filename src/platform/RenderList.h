@@ -31,7 +31,7 @@ CameraView MakeCameraView(Camera& camera);
 struct PanelState {
     Panel* panel = nullptr;
     Affine2D world;
-    float alpha = 1;    // product of this panel's and every panel above it
+    float alpha = 1;      // product of this panel's and every panel above it
     int clipParent = -1;  // next clipping panel above, or -1
 };
 
@@ -43,18 +43,18 @@ struct Item {
     GameObject* object = nullptr;
     Affine2D world;
     uint32_t layerBit = 0;
-    int clip = -1;       // innermost clipping panel at or above the object, or -1
-    float alpha = 1;     // panels' alpha
-    int key1 = 0;        // sprites: sortingOrder; widgets: panel depth
-    int key2 = 0;        // widgets: widget depth (sprites in a panel: sortingOrder)
-    int order = 0;       // tree order
+    int clip = -1;    // innermost clipping panel at or above the object, or -1
+    float alpha = 1;  // panels' alpha
+    int key1 = 0;     // sprites: sortingOrder; widgets: panel depth
+    int key2 = 0;     // widgets: widget depth (sprites in a panel: sortingOrder)
+    int order = 0;    // tree order
 };
 
 struct SceneList {
-    std::vector<CameraView> cameras;   // Camera::AllCameras(): by depth, then creation order
+    std::vector<CameraView> cameras;  // Camera::AllCameras(): by depth, then creation order
     std::vector<PanelState> panels;
-    std::vector<Item> sprites;         // sprites and particles outside panels, in draw order
-    std::vector<Item> widgets;         // widgets and everything inside panels, in draw order
+    std::vector<Item> sprites;  // sprites and particles outside panels, in draw order
+    std::vector<Item> widgets;  // widgets and everything inside panels, in draw order
 
     // includeSprites false leaves out sprites and particles (touch needs only widgets).
     void Build(Engine& engine, bool includeSprites = true);

@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
-#include <spdlog/spdlog.h>
 #include <unordered_map>
 
 #include "platform/Camera.h"
@@ -48,7 +48,9 @@ bool EnsureTtf() {
 }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color ToSdl(Color c, float alpha) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)}; }
+SDL_Color ToSdl(Color c, float alpha) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)};
+}
 
 struct Quad {
     float x0, y0, x1, y1;  // local rectangle
@@ -94,7 +96,7 @@ struct Renderer::Impl {
     std::unordered_map<std::string, Texture> textures;  // null texture: missing, reported
     std::unordered_map<std::string, Vec2> designSizes;
     std::set<std::string> reported;
-    std::unordered_map<std::string, Font> fonts;  // by file
+    std::unordered_map<std::string, Font> fonts;         // by file
     std::unordered_map<std::string, Font*> fontsByPath;  // resource path -> font, null when missing
     std::unordered_map<const Label*, TextTexture> texts;
 
@@ -152,8 +154,10 @@ struct Renderer::Impl {
             return std::nullopt;
         }
         if (ref->file.extension() == ".svg") {
-            ReportOnce("pic:" + path, "picture '" + path + "' exists only as its SVG source (" + ref->file.string() +
-                                          "); build the holdline_assets target to cook it into a PNG");
+            ReportOnce("pic:" + path,
+                       "picture '" + path + "' exists only as its SVG source (" +
+                           ref->file.string() +
+                           "); build the holdline_assets target to cook it into a PNG");
             return std::nullopt;
         }
         return ref->file;
@@ -161,15 +165,16 @@ struct Renderer::Impl {
 
     const Texture* GetTexture(const std::string& path) {
         if (path.empty() || !r) return nullptr;
-        if (auto it = textures.find(path); it != textures.end()) return it->second.tex ? &it->second : nullptr;
+        if (auto it = textures.find(path); it != textures.end())
+            return it->second.tex ? &it->second : nullptr;
         Texture& t = textures[path];
         auto file = PictureFile(path);
         if (!file) return nullptr;
         EnsureImage();
         SDL_Surface* s = IMG_Load(file->string().c_str());
         if (!s) {
-            ReportOnce("pic:" + path, "picture '" + path + "' cannot be read from " + file->string() + ": " +
-                                          IMG_GetError());
+            ReportOnce("pic:" + path, "picture '" + path + "' cannot be read from " +
+                                          file->string() + ": " + IMG_GetError());
             return nullptr;
         }
         t.tex = SDL_CreateTextureFromSurface(r, s);
@@ -177,7 +182,8 @@ struct Renderer::Impl {
         t.h = s->h;
         SDL_FreeSurface(s);
         if (!t.tex) {
-            ReportOnce("pic:" + path, "picture '" + path + "' cannot become a texture: " + SDL_GetError());
+            ReportOnce("pic:" + path,
+                       "picture '" + path + "' cannot become a texture: " + SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
@@ -214,19 +220,23 @@ struct Renderer::Impl {
         auto file = Resources::FindFile(resourcePath, {".ttf", ".otf"});
         if (!file) {
             std::string roots;
-            for (auto& root : Resources::Roots()) roots += (roots.empty() ? "" : ", ") + root.string();
-            ReportOnce("font:" + resourcePath, "font '" + resourcePath + "' not found: expected the file " +
-                                                   resourcePath + ".ttf under the resource roots (" + roots + ")");
+            for (auto& root : Resources::Roots())
+                roots += (roots.empty() ? "" : ", ") + root.string();
+            ReportOnce("font:" + resourcePath,
+                       "font '" + resourcePath + "' not found: expected the file " + resourcePath +
+                           ".ttf under the resource roots (" + roots + ")");
             return nullptr;
         }
         std::string key = file->string();
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second.font ? &it->second : nullptr;
+        if (auto it = fonts.find(key); it != fonts.end())
+            return it->second.font ? &it->second : nullptr;
         Font& f = fonts[key];
         if (!EnsureTtf()) return nullptr;
         f.font = TTF_OpenFont(key.c_str(), 32);
         if (!f.font) {
-            ReportOnce("font:" + resourcePath, "font '" + resourcePath + "' cannot be opened from " + key + ": " +
-                                                   TTF_GetError());
+            ReportOnce(
+                "font:" + resourcePath,
+                "font '" + resourcePath + "' cannot be opened from " + key + ": " + TTF_GetError());
             return nullptr;
         }
         f.size = 32;
@@ -252,17 +262,19 @@ struct Renderer::Impl {
         }
     }
 
-    static SDL_Surface* RenderSurface(Font& f, const std::string& text, int px, int outline, int wrapPx,
-                                      bool wrapped, TextAlignment align) {
+    static SDL_Surface* RenderSurface(Font& f, const std::string& text, int px, int outline,
+                                      int wrapPx, bool wrapped, TextAlignment align) {
         Configure(f, px, outline, align);
         SDL_Color white{255, 255, 255, 255};
-        if (wrapped) return TTF_RenderUTF8_Blended_Wrapped(f.font, text.c_str(), white, static_cast<Uint32>(wrapPx));
+        if (wrapped)
+            return TTF_RenderUTF8_Blended_Wrapped(f.font, text.c_str(), white,
+                                                  static_cast<Uint32>(wrapPx));
         return TTF_RenderUTF8_Blended(f.font, text.c_str(), white);
     }
 
     // Pixel size of text at px; wrapped text is measured by rendering it.
-    static bool Measure(Font& f, const std::string& text, int px, int wrapPx, bool wrapped, TextAlignment align,
-                        int& w, int& h) {
+    static bool Measure(Font& f, const std::string& text, int px, int wrapPx, bool wrapped,
+                        TextAlignment align, int& w, int& h) {
         w = h = 0;
         if (text.empty()) return false;
         Configure(f, px, 0, align);
@@ -283,7 +295,9 @@ struct Renderer::Impl {
         bool wrapped = l.multiLine || HasNewline(l.text);
         int wrapPx = l.multiLine ? std::max(1, static_cast<int>(std::lround(l.size.x))) : 0;
         int w, h;
-        if (!Measure(*f, l.text, std::clamp(l.fontSize, 1, 1024), wrapPx, wrapped, l.alignment, w, h)) return {};
+        if (!Measure(*f, l.text, std::clamp(l.fontSize, 1, 1024), wrapPx, wrapped, l.alignment, w,
+                     h))
+            return {};
         return {static_cast<float>(w), static_cast<float>(h)};
     }
 
@@ -332,7 +346,8 @@ struct Renderer::Impl {
     }
 
     static bool Overlaps(const SDL_FRect& a, const SDL_Rect& b) {
-        return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y && a.w > 0 && a.h > 0;
+        return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y &&
+               a.w > 0 && a.h > 0;
     }
 
     void DrawQuad(const Texture* tex, const Quad& q, const Affine2D& m, SDL_Color col) {
@@ -341,7 +356,8 @@ struct Renderer::Impl {
         if (std::fabs(m.b) < eps && std::fabs(m.c) < eps) {
             float px0 = m.a * q.x0 + m.tx, px1 = m.a * q.x1 + m.tx;
             float py0 = m.d * q.y0 + m.ty, py1 = m.d * q.y1 + m.ty;
-            SDL_FRect dst{std::min(px0, px1), std::min(py0, py1), std::fabs(px1 - px0), std::fabs(py1 - py0)};
+            SDL_FRect dst{std::min(px0, px1), std::min(py0, py1), std::fabs(px1 - px0),
+                          std::fabs(py1 - py0)};
             if (!tex) {
                 SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
                 SDL_RenderFillRectF(r, &dst);
@@ -359,7 +375,8 @@ struct Renderer::Impl {
             int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(tex->tex, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(tex->tex, col.a);
-            SDL_RenderCopyExF(r, tex->tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(r, tex->tex, &src, &dst, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
             return;
         }
         SDL_Vertex v[4];
@@ -413,7 +430,13 @@ struct Renderer::Impl {
         float hw = tex->w / 400.0f, hh = tex->h / 400.0f;
         if (!Overlaps(Bounds(m, -hw, -hh, hw, hh), clip)) return;
         SetClip(clip);
-        Quad q{-hw, -hh, hw, hh, sr.flipX ? 1.0f : 0.0f, sr.flipY ? 1.0f : 0.0f, sr.flipX ? 0.0f : 1.0f,
+        Quad q{-hw,
+               -hh,
+               hw,
+               hh,
+               sr.flipX ? 1.0f : 0.0f,
+               sr.flipY ? 1.0f : 0.0f,
+               sr.flipX ? 0.0f : 1.0f,
                sr.flipY ? 0.0f : 1.0f};
         DrawQuad(tex, q, m, ToSdl(sr.color, it.alpha));
         Count(it);
@@ -449,9 +472,11 @@ struct Renderer::Impl {
     }
 
     // Quads of a picture over [mn, mx]: one, or nine with borders.
-    void PictureQuads(const Picture& p, const Texture* tex, Vec2 mn, Vec2 mx, std::vector<Quad>& out) {
+    void PictureQuads(const Picture& p, const Texture* tex, Vec2 mn, Vec2 mx,
+                      std::vector<Quad>& out) {
         out.clear();
-        bool sliced = tex && (p.borderMin.x > 0 || p.borderMin.y > 0 || p.borderMax.x > 0 || p.borderMax.y > 0);
+        bool sliced = tex && (p.borderMin.x > 0 || p.borderMin.y > 0 || p.borderMax.x > 0 ||
+                              p.borderMax.y > 0);
         if (!sliced) {
             out.push_back({mn.x, mn.y, mx.x, mx.y, 0, 0, 1, 1});
             return;
@@ -476,7 +501,8 @@ struct Renderer::Impl {
         float vs[4] = {0, p.borderMin.y / nh, 1 - p.borderMax.y / nh, 1};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                out.push_back({xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]});
+                out.push_back(
+                    {xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]});
     }
 
     static bool ClipQuad(Quad& q, float fx0, float fy0, float fx1, float fy1) {
@@ -500,7 +526,8 @@ struct Renderer::Impl {
 
     // Radial fill as a triangle fan around the centre; angles are taken in the unit square of the
     // rectangle, so the sweep always passes a corner at every eighth of a turn.
-    void DrawRadial(const Texture* tex, const Picture& p, Vec2 mn, Vec2 mx, const Affine2D& m, SDL_Color col) {
+    void DrawRadial(const Texture* tex, const Picture& p, Vec2 mn, Vec2 mx, const Affine2D& m,
+                    SDL_Color col) {
         constexpr float kPi = 3.14159265358979f;
         float amount = std::clamp(p.fillAmount, 0.0f, 1.0f);
         float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
@@ -547,7 +574,8 @@ struct Renderer::Impl {
             SDL_SetTextureColorMod(tex->tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex->tex, 255);
         }
-        SDL_RenderGeometry(r, tex ? tex->tex : nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+        SDL_RenderGeometry(r, tex ? tex->tex : nullptr, verts.data(),
+                           static_cast<int>(verts.size()), idx.data(),
                            static_cast<int>(idx.size()));
     }
 
@@ -615,14 +643,17 @@ struct Renderer::Impl {
         int px0 = std::clamp(static_cast<int>(std::lround(l.fontSize * pxPerUnit)), 1, 1024);
         int px = px0;
         bool wrapped = l.multiLine || HasNewline(l.text);
-        int wrapPx = l.multiLine ? std::max(1, static_cast<int>(std::lround(l.size.x * pxPerUnit))) : 0;
+        int wrapPx =
+            l.multiLine ? std::max(1, static_cast<int>(std::lround(l.size.x * pxPerUnit))) : 0;
         TextTexture& tt = texts[&l];
         tt.used = frame;
         if (l.overflow == TextOverflow::Shrink && !l.text.empty()) {
-            // Measuring resizes the shared font, so the fitted size is kept until something changes.
-            std::string fitKey = l.font + '\x1f' + std::to_string(px0) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
-                                 std::to_string(static_cast<int>(l.alignment)) + '\x1f' + std::to_string(l.size.x) +
-                                 '\x1f' + std::to_string(l.size.y) + '\x1f' + l.text;
+            // Measuring resizes the shared font, so the fitted size is kept until something
+            // changes.
+            std::string fitKey =
+                l.font + '\x1f' + std::to_string(px0) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
+                std::to_string(static_cast<int>(l.alignment)) + '\x1f' + std::to_string(l.size.x) +
+                '\x1f' + std::to_string(l.size.y) + '\x1f' + l.text;
             if (tt.fitKey != fitKey) {
                 tt.fitKey = fitKey;
                 tt.fitPx = px0;
@@ -630,28 +661,34 @@ struct Renderer::Impl {
                 if (Measure(*font, l.text, px0, wrapPx, wrapped, l.alignment, w, h)) {
                     float lw = w / pxPerUnit, lh = h / pxPerUnit;
                     if (lw > l.size.x || lh > l.size.y) {
-                        float f = std::min(l.size.x / std::max(lw, 1e-6f), l.size.y / std::max(lh, 1e-6f));
-                        tt.fitPx = std::max(1, static_cast<int>(std::floor(px0 * std::max(f, 0.0f))));
+                        float f = std::min(l.size.x / std::max(lw, 1e-6f),
+                                           l.size.y / std::max(lh, 1e-6f));
+                        tt.fitPx =
+                            std::max(1, static_cast<int>(std::floor(px0 * std::max(f, 0.0f))));
                     }
                 }
             }
             px = tt.fitPx;
         }
-        int outlinePx = l.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pxPerUnit *
-                                                                                        px / float(px0))))
-                                           : 0;
+        int outlinePx = l.outlineWidth > 0
+                            ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pxPerUnit *
+                                                                       px / float(px0))))
+                            : 0;
 
         if (!l.text.empty()) {
-            std::string key = l.font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' +
-                              std::to_string(wrapPx) + '\x1f' + std::to_string(static_cast<int>(l.alignment)) +
-                              '\x1f' + l.text;
+            std::string key = l.font + '\x1f' + std::to_string(px) + '\x1f' +
+                              std::to_string(outlinePx) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
+                              std::to_string(static_cast<int>(l.alignment)) + '\x1f' + l.text;
             if (tt.key != key || !tt.fill) {
                 tt.Release();
                 tt.key = key;
-                tt.fill = MakeTexture(RenderSurface(*font, l.text, px, 0, wrapPx, wrapped, l.alignment), tt.fw, tt.fh);
+                tt.fill =
+                    MakeTexture(RenderSurface(*font, l.text, px, 0, wrapPx, wrapped, l.alignment),
+                                tt.fw, tt.fh);
                 if (outlinePx > 0)
-                    tt.outline = MakeTexture(RenderSurface(*font, l.text, px, outlinePx, wrapPx, wrapped, l.alignment),
-                                             tt.ow, tt.oh);
+                    tt.outline = MakeTexture(
+                        RenderSurface(*font, l.text, px, outlinePx, wrapPx, wrapped, l.alignment),
+                        tt.ow, tt.oh);
             }
         } else {
             tt.Release();
@@ -673,8 +710,8 @@ struct Renderer::Impl {
         float cy = (mn.y + mx.y) / 2;
         float y0 = cy - lh / 2;
 
-        SDL_FRect bounds = Bounds(m, std::min(x0, mn.x), std::min(y0, mn.y), std::max(x0 + lw, mx.x),
-                                  std::max(y0 + lh, mx.y));
+        SDL_FRect bounds = Bounds(m, std::min(x0, mn.x), std::min(y0, mn.y),
+                                  std::max(x0 + lw, mx.x), std::max(y0 + lh, mx.y));
         if (!Overlaps(bounds, clip)) return;
         SetClip(clip);
         bool any = false;
@@ -693,7 +730,8 @@ struct Renderer::Impl {
         if (l.showCaret) {
             float ch = lh > 0 ? lh : l.fontSize * 1.2f;
             float cw = std::max(2.0f / pxPerUnit, l.fontSize * 0.06f);
-            DrawQuad(nullptr, Quad{x0 + lw, cy - ch / 2, x0 + lw + cw, cy + ch / 2, 0, 0, 1, 1}, m, col);
+            DrawQuad(nullptr, Quad{x0 + lw, cy - ch / 2, x0 + lw + cw, cy + ch / 2, 0, 0, 1, 1}, m,
+                     col);
             any = true;
         }
         if (any) Count(it);
@@ -701,12 +739,21 @@ struct Renderer::Impl {
 
     void DrawItem(const Item& it) {
         switch (it.kind) {
-            case ItemKind::Sprite: DrawSprite(it, *static_cast<SpriteRenderer*>(it.component)); break;
-            case ItemKind::Particles: DrawParticles(it, *static_cast<ParticleSystem*>(it.component)); break;
-            case ItemKind::Picture: DrawPicture(it, *static_cast<Picture*>(it.component)); break;
-            case ItemKind::Label: DrawLabel(it, *static_cast<Label*>(it.component)); break;
+            case ItemKind::Sprite:
+                DrawSprite(it, *static_cast<SpriteRenderer*>(it.component));
+                break;
+            case ItemKind::Particles:
+                DrawParticles(it, *static_cast<ParticleSystem*>(it.component));
+                break;
+            case ItemKind::Picture:
+                DrawPicture(it, *static_cast<Picture*>(it.component));
+                break;
+            case ItemKind::Label:
+                DrawLabel(it, *static_cast<Label*>(it.component));
+                break;
             case ItemKind::Widget:
-            case ItemKind::ScrollArea: break;
+            case ItemKind::ScrollArea:
+                break;
         }
     }
 
@@ -802,7 +849,8 @@ bool Renderer::AttachOffscreen(int width, int height) {
     }
     impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl_->surface) {
-        spdlog::error("cannot create an offscreen surface of {} x {}: {}", width, height, SDL_GetError());
+        spdlog::error("cannot create an offscreen surface of {} x {}: {}", width, height,
+                      SDL_GetError());
         return false;
     }
     impl_->r = SDL_CreateSoftwareRenderer(impl_->surface);
@@ -852,7 +900,8 @@ bool Renderer::SaveScreenshot(const fs::path& png, std::string* error) {
         shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!shot) return fail(std::string("cannot save a screenshot: ") + SDL_GetError());
         owned = true;
-        if (SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        if (SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                 shot->pitch) != 0) {
             SDL_FreeSurface(shot);
             return fail(std::string("cannot read the window's pixels: ") + SDL_GetError());
         }
@@ -863,7 +912,8 @@ bool Renderer::SaveScreenshot(const fs::path& png, std::string* error) {
     EnsureImage();
     int rc = IMG_SavePNG(shot, png.string().c_str());
     if (owned) SDL_FreeSurface(shot);
-    if (rc != 0) return fail("cannot write the screenshot '" + png.string() + "': " + IMG_GetError());
+    if (rc != 0)
+        return fail("cannot write the screenshot '" + png.string() + "': " + IMG_GetError());
     return true;
 }
 

@@ -29,7 +29,7 @@ class Label;
 // Pictures are loaded once per path from the cooked PNGs; a missing picture, or one that exists
 // only as its SVG source, draws nothing and is reported once.
 class Renderer : public EngineSystem {
-public:
+  public:
     Renderer();
     ~Renderer() override;
     static Renderer& Instance();
@@ -67,7 +67,7 @@ public:
 
     SDL_Renderer* sdlRenderer() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

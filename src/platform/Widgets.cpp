@@ -1,10 +1,10 @@
 #include "platform/Widgets.h"
 
 #include <SDL.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
-#include <spdlog/spdlog.h>
 
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
@@ -21,7 +21,8 @@ namespace {
 bool IsClear(const Color& c) { return c == Color::Clear(); }
 
 Color Lerp(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 // Counts UTF-8 code points (continuation bytes are 10xxxxxx).
@@ -113,7 +114,8 @@ Picture* Slider::Foreground() {
 void Slider::Apply() {
     value = std::clamp(value, 0.0f, 1.0f);
     if (Picture* p = Foreground()) {
-        p->fillMethod = fillMethod == FillMethod::Vertical ? FillMethod::Vertical : FillMethod::Horizontal;
+        p->fillMethod =
+            fillMethod == FillMethod::Vertical ? FillMethod::Vertical : FillMethod::Horizontal;
         p->fillAmount = value;
     }
 }
@@ -206,7 +208,8 @@ bool ScrollView::ContentBounds(Vec2& mn, Vec2& mx) {
         if (!w->enabled) continue;
         Affine2D m = toView * w->transform().WorldMatrix();
         Vec2 a = w->RectMin(), b = w->RectMax();
-        Vec3 pts[4] = {m.Apply({a.x, a.y}), m.Apply({b.x, a.y}), m.Apply({b.x, b.y}), m.Apply({a.x, b.y})};
+        Vec3 pts[4] = {m.Apply({a.x, a.y}), m.Apply({b.x, a.y}), m.Apply({b.x, b.y}),
+                       m.Apply({a.x, b.y})};
         for (auto& p : pts) {
             if (!any) {
                 mn = mx = p.xy();
@@ -379,10 +382,10 @@ void Button::Start() { WidgetInput::Instance(); }
 void Button::ApplyLook() {
     Widget* v = Visual();
     if (!v) return;
-    Look want = !isEnabled                                ? Look::Disabled
-                : pressed_ && !IsClear(pressedColor)      ? Look::Pressed
+    Look want = !isEnabled                                    ? Look::Disabled
+                : pressed_ && !IsClear(pressedColor)          ? Look::Pressed
                 : hover_ && !pressed_ && !IsClear(hoverColor) ? Look::Hover
-                                                          : Look::Normal;
+                                                              : Look::Normal;
     Look& shown = shown_;
     if (want == shown) return;
     // Leaving the normal look remembers it, so colours set by other code survive the swap.
@@ -391,10 +394,18 @@ void Button::ApplyLook() {
     if (shown == Look::Normal && pic) awakePicture_ = pic->picture;
     auto tint = [&](const Color& c) { v->color = {c.r, c.g, c.b, c.a * normalColor_.a}; };
     switch (want) {
-        case Look::Normal: v->color = normalColor_; break;
-        case Look::Hover: tint(hoverColor); break;
-        case Look::Pressed: tint(pressedColor); break;
-        case Look::Disabled: tint(disabledColor); break;
+        case Look::Normal:
+            v->color = normalColor_;
+            break;
+        case Look::Hover:
+            tint(hoverColor);
+            break;
+        case Look::Pressed:
+            tint(pressedColor);
+            break;
+        case Look::Disabled:
+            tint(disabledColor);
+            break;
     }
     if (pic) {
         if (want == Look::Disabled && !disabledPicture.empty())
@@ -433,9 +444,11 @@ void Button::Click() {
     if (!message.empty()) {
         GameObject* to = target.empty() ? me : Engine::Get().Find(target);
         if (!to)
-            spdlog::warn("button '{}': no active object named '{}' for its message '{}'", me->name, target, message);
+            spdlog::warn("button '{}': no active object named '{}' for its message '{}'", me->name,
+                         target, message);
         else if (!to->SendMessage(message, MessageArg(me)))
-            spdlog::warn("button '{}': nothing on '{}' handles the message '{}'", me->name, to->name, message);
+            spdlog::warn("button '{}': nothing on '{}' handles the message '{}'", me->name,
+                         to->name, message);
     }
     if (self && onClick) {
         auto fn = onClick;  // the handler may replace onClick
@@ -476,7 +489,8 @@ void TextInput::SetText(std::string value) {
     if (characterLimit > 0 && CodePoints(value) > static_cast<size_t>(characterLimit)) {
         size_t n = 0, i = 0;
         for (; i < value.size(); ++i)
-            if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && n++ == static_cast<size_t>(characterLimit))
+            if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 &&
+                n++ == static_cast<size_t>(characterLimit))
                 break;
         value.resize(i);
     }
@@ -492,7 +506,11 @@ void TextInput::InsertText(std::string_view utf8) {
     std::string added;
     for (size_t i = 0; i < utf8.size();) {
         unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t len = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 1;
         std::string_view cp = utf8.substr(i, len);
         i += len;
         if (lead < 0x20 || lead == 0x7F) continue;  // control characters
@@ -543,7 +561,8 @@ void TextInput::LateUpdate() {
             l->color = placeholderColor;
         }
     } else {
-        if (l->color == placeholderColor && !(labelColor_ == placeholderColor)) l->color = labelColor_;
+        if (l->color == placeholderColor && !(labelColor_ == placeholderColor))
+            l->color = labelColor_;
         l->text = contentType == InputContent::Password ? std::string(CodePoints(text), '*') : text;
     }
     l->showCaret = focused && std::fmod(Time::realtimeSinceStartup, 1.0) < 0.5;
@@ -567,8 +586,10 @@ float WidgetTween::Factor() const {
     float d = std::max(duration, 1e-4f);
     float x = e / d;
     switch (style) {
-        case TweenStyle::Once: return std::min(x, 1.0f);
-        case TweenStyle::Loop: return x - std::floor(x);
+        case TweenStyle::Once:
+            return std::min(x, 1.0f);
+        case TweenStyle::Loop:
+            return x - std::floor(x);
         case TweenStyle::PingPong: {
             float p = std::fmod(x, 2.0f);
             return p > 1 ? 2 - p : p;
@@ -720,7 +741,8 @@ void WidgetInput::Move(Vec2 screen) {
         lastPos_ = pressPos_;  // the content follows the finger from where it went down
     }
     if (dragging_) {
-        if (dragScroll_ && cam) dragScroll_->DragBy(ScreenToWorld(cam, screen) - ScreenToWorld(cam, lastPos_));
+        if (dragScroll_ && cam)
+            dragScroll_->DragBy(ScreenToWorld(cam, screen) - ScreenToWorld(cam, lastPos_));
     } else if (Button* b = pressedButton_.Get()) {
         // The pressed look follows the finger on and off the button.
         Hit hit = HitTest(screen);

@@ -24,7 +24,7 @@ class Panel;
 // Base of the interface widgets. A bare Widget draws nothing; with raycastTarget it is an
 // invisible touch area (a dialog's full-screen touch blocker, for instance).
 class Widget : public Component {
-public:
+  public:
     int depth = 0;
     Color color = Color::White();
     Vec2 size{100, 100};
@@ -64,7 +64,7 @@ enum class TextOverflow { Overflow = 0, Shrink = 1 };
 // centred vertically in the rectangle and is aligned horizontally by `alignment`. Newlines break
 // lines; with multiLine, long lines also wrap at the rectangle's width.
 class Label : public Widget {
-public:
+  public:
     std::string text;
     std::string font = "Fonts/Body";
     int fontSize = 32;
@@ -85,18 +85,18 @@ public:
 enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 
 // A picture widget; `picture` is the resource path of the texture shown, stretched over the
-// rectangle (a zero size uses the picture's own size). An empty path draws a flat rectangle of `color`
-// (dimming panels, bars).
+// rectangle (a zero size uses the picture's own size). An empty path draws a flat rectangle of
+// `color` (dimming panels, bars).
 //
-// Fill shows only `fillAmount` (0..1) of the picture: Horizontal from the left (fillOrigin 0) or the
-// right (1); Vertical from the bottom (0) or the top (1); Radial360 sweeps clockwise around the
+// Fill shows only `fillAmount` (0..1) of the picture: Horizontal from the left (fillOrigin 0) or
+// the right (1); Vertical from the bottom (0) or the top (1); Radial360 sweeps clockwise around the
 // centre starting at the bottom (0), right (1), top (2) or left (3). `invert` flips the side (bars)
 // or the sweep direction (radial).
 //
 // Borders (design pixels of the picture: left, bottom / right, top) make a 9-slice picture whose
 // corners keep their size while the middle stretches; radial fill draws unsliced.
 class Picture : public Widget {
-public:
+  public:
     std::string picture;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;
@@ -118,7 +118,7 @@ public:
 // A bar showing `value` (0..1) as the fill of its foreground picture. The foreground is
 // `foreground`, else the descendant named "Foreground", else a picture on the slider's own object.
 class Slider : public Component {
-public:
+  public:
     float value = 1.0f;
     Ref<Picture> foreground;
     FillMethod fillMethod = FillMethod::Horizontal;  // Horizontal or Vertical
@@ -143,7 +143,7 @@ enum class GridArrangement { Horizontal = 0, Vertical = 1 };
 // theirs). Lays out at Start, when Reposition() is called, and after the frame's updates when
 // repositionNow is set.
 class Grid : public Component {
-public:
+  public:
     float cellWidth = 200;
     float cellHeight = 200;
     int maxPerLine = 0;
@@ -165,7 +165,7 @@ public:
 // drawn below it. A sprite renderer below a panel draws among the panel's widgets, its
 // sortingOrder acting as its depth.
 class Panel : public Component, public Fadeable {
-public:
+  public:
     float alpha = 1.0f;
     int depth = 0;
     bool clipping = false;
@@ -189,11 +189,11 @@ enum class ScrollMovement { Horizontal = 0, Vertical = 1, Unrestricted = 2 };
 // smaller than the view aligns to its top-left). Runs on real time. The content position is the
 // content's local position.
 class ScrollView : public Component {
-public:
+  public:
     ScrollMovement movement = ScrollMovement::Horizontal;
     Ref<GameObject> content;
     bool restrictWithinPanel = true;
-    bool dragAnywhere = true;   // a press on the view's empty parts drags too
+    bool dragAnywhere = true;  // a press on the view's empty parts drags too
     float momentumAmount = 1;  // share of the release speed kept as momentum
     float dampen = 9;          // momentum decay per second
     float springStrength = 13;
@@ -228,7 +228,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     Vec2 LocalDelta(Vec2 worldDelta);
     Vec2 Axis(Vec2 v) const;
     bool dragging_ = false;
@@ -249,7 +249,7 @@ private:
 // onClick. A disabled button shows disabledPicture / disabledColor and ignores touches.
 // hoverColor and pressedColor are used unless they are fully transparent black (the default).
 class Button : public Component {
-public:
+  public:
     std::string target;
     std::string message;
     std::function<void(Button&)> onClick;
@@ -276,7 +276,7 @@ public:
     void SetHover(bool hover);
     void ApplyLook();
 
-private:
+  private:
     enum class Look { Normal, Hover, Pressed, Disabled };
     Widget* Visual() const;
     Look shown_ = Look::Normal;
@@ -298,7 +298,7 @@ enum class InputContent { Standard = 0, Integer = 1, Password = 2 };
 // its own object, else the first label below it); Password shows '*' per character. onChange
 // runs after every edit and SetText; onSubmit on Enter. Assigning `text` directly notifies nobody.
 class TextInput : public Component {
-public:
+  public:
     std::string text;
     std::string placeholder;
     Color placeholderColor{0.6f, 0.6f, 0.6f, 1.0f};
@@ -323,7 +323,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     bool hasLabelColor_ = false;
     Color labelColor_ = Color::White();
 };
@@ -335,7 +335,7 @@ enum class TweenStyle { Once = 0, Loop = 1, PingPong = 2 };
 // A looping or one-shot animation that runs while the component is enabled; switching it off
 // leaves the value where it is. Real time unless ignoreTimeScale is false.
 class WidgetTween : public Component {
-public:
+  public:
     float duration = 1.0f;
     float delay = 0.0f;
     TweenStyle style = TweenStyle::Once;
@@ -345,38 +345,38 @@ public:
     float Factor() const;  // 0..1 of the current position
     void Update() override;
 
-protected:
+  protected:
     virtual void Apply(float t) = 0;
     float elapsed_ = 0;
 };
 
 // Colour of the widget on the same object.
 class TweenColor : public WidgetTween {
-public:
+  public:
     Color from = Color::White();
     Color to = Color::White();
 
-protected:
+  protected:
     void Apply(float t) override;
 };
 
 // Alpha of the panel on the same object, else of its widget.
 class TweenAlpha : public WidgetTween {
-public:
+  public:
     float from = 1.0f;
     float to = 1.0f;
 
-protected:
+  protected:
     void Apply(float t) override;
 };
 
 // Local scale of the object.
 class TweenScale : public WidgetTween {
-public:
+  public:
     Vec3 from{1, 1, 1};
     Vec3 to{1, 1, 1};
 
-protected:
+  protected:
     void Apply(float t) override;
 };
 
@@ -389,7 +389,7 @@ protected:
 // moves more than dragThreshold canvas pixels becomes a drag and cancels the press), and focuses
 // text inputs. Created on demand by the interactive widgets.
 class WidgetInput : public EngineSystem {
-public:
+  public:
     static WidgetInput& Instance();
     void OnStage(FrameStage stage) override;
     void OnShutdown() override;
@@ -409,7 +409,7 @@ public:
     // scripted taps); false when no camera shows it.
     static bool ScreenPointOf(const Widget& widget, Vec2& screen);
 
-private:
+  private:
     struct Hit {
         Ref<Widget> widget;
         Ref<Camera> camera;

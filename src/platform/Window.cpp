@@ -1,10 +1,10 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstring>
-#include <spdlog/spdlog.h>
 
 #include "platform/Engine.h"
 #include "platform/RenderList.h"
@@ -41,7 +41,8 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = options.width > 0 ? options.width : 1280;
     int h = options.height > 0 ? options.height : 720;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 320, 180);
     SDL_StopTextInput();  // on only while a text input has focus
@@ -61,13 +62,15 @@ void Window::ToggleFullscreen() {
 }
 
 bool Window::IsFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return window_ && (SDL_GetWindowFlags(window_) &
+                       (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 Vec2 Window::WindowToCanvas(Vec2 p, int ww, int wh) {
     if (ww <= 0 || wh <= 0) return {};
     float scale = std::min(ww / render::kCanvasWidth, wh / render::kCanvasHeight);
-    float ox = (ww - render::kCanvasWidth * scale) / 2, oy = (wh - render::kCanvasHeight * scale) / 2;
+    float ox = (ww - render::kCanvasWidth * scale) / 2,
+          oy = (wh - render::kCanvasHeight * scale) / 2;
     return {(p.x - ox) / scale, render::kCanvasHeight - (p.y - oy) / scale};
 }
 
@@ -86,14 +89,21 @@ void Window::SetPaused(Engine& engine, bool paused) {
 void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
     Input& in = engine.input();
     switch (e.type) {
-        case SDL_QUIT: quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(engine, true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(engine, false); break;
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(engine, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(engine, false);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 minimized_ = true;
                 SetPaused(engine, true);
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
                        e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 if (minimized_) {
                     minimized_ = false;
@@ -103,11 +113,13 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                in.PressAt(ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                in.PressAt(
+                    ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                in.ReleaseAt(ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                in.ReleaseAt(
+                    ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -147,8 +159,11 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
             }
             break;
         }
-        case SDL_TEXTINPUT: WidgetInput::Instance().TypeText(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            WidgetInput::Instance().TypeText(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 

@@ -24,7 +24,7 @@ struct WindowOptions {
 // Minimizing or backgrounding the application sends Engine::SendApplicationPause(true), and
 // coming back (false).
 class Window {
-public:
+  public:
     Window() = default;
     ~Window();
     Window(const Window&) = delete;
@@ -49,7 +49,7 @@ public:
     // measured frame time, pacing to Time::targetFrameRate; then SendApplicationQuit.
     void Run(Engine& engine);
 
-private:
+  private:
     void Handle(const SDL_Event& e, Engine& engine, bool& quit);
     void SetPaused(Engine& engine, bool paused);
     Vec2 ToCanvas(float x, float y) const;

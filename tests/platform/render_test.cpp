@@ -25,7 +25,8 @@ struct Rgb {
 };
 
 // A solid PNG of w x h pixels at <scratch>/<path>.png.
-void WritePng(const test::ScratchResources& res, const std::string& path, int w, int h, SDL_Color c) {
+void WritePng(const test::ScratchResources& res, const std::string& path, int w, int h,
+              SDL_Color c) {
     auto file = res.dir.path() / (path + ".png");
     std::filesystem::create_directories(file.parent_path());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -36,7 +37,7 @@ void WritePng(const test::ScratchResources& res, const std::string& path, int w,
 
 // A saved screenshot, read back.
 class Shot {
-public:
+  public:
     explicit Shot(const std::filesystem::path& png) {
         SDL_Surface* raw = IMG_Load(png.string().c_str());
         if (raw) {
@@ -57,7 +58,7 @@ public:
         return {p[0], p[1], p[2]};
     }
 
-private:
+  private:
     SDL_Surface* s_ = nullptr;
 };
 
@@ -139,8 +140,10 @@ TEST(Render, OffscreenFrameIsACanvasSizedPngWithTheSceneDrawn) {
     ASSERT_TRUE(shot->ok());
     EXPECT_EQ(shot->w(), 1280);
     EXPECT_EQ(shot->h(), 720);
-    for (auto [x, y] : {std::pair{440, 360}, {395, 315}, {485, 405}}) EXPECT_TRUE(Near(shot->At(x, y), kRed)) << x << "," << y;
-    for (auto [x, y] : {std::pair{385, 360}, {495, 360}, {440, 415}}) EXPECT_TRUE(Near(shot->At(x, y), kBlack)) << x << "," << y;
+    for (auto [x, y] : {std::pair{440, 360}, {395, 315}, {485, 405}})
+        EXPECT_TRUE(Near(shot->At(x, y), kRed)) << x << "," << y;
+    for (auto [x, y] : {std::pair{385, 360}, {495, 360}, {440, 415}})
+        EXPECT_TRUE(Near(shot->At(x, y), kBlack)) << x << "," << y;
     auto drawn = Renderer::Instance().LastDrawnObjects();
     EXPECT_TRUE(Contains(drawn, "Sprite"));
     EXPECT_TRUE(Contains(drawn, "Title"));
@@ -195,7 +198,8 @@ TEST(Render, PictureOnlyAsSvgSourceDrawsNothingAndSaysToCookIt) {
     logger->sinks().push_back(sink);
     {
         Stage st;
-        st.res.dir.Write("Textures/Test/Vector.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+        st.res.dir.Write("Textures/Test/Vector.svg",
+                         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
         st.Sprite("Vector", "Textures/Test/Vector", {0, 0, 0});
         st.engine.RunFrames(3);
         EXPECT_FALSE(Contains(Renderer::Instance().LastDrawnObjects(), "Vector"));
@@ -203,7 +207,8 @@ TEST(Render, PictureOnlyAsSvgSourceDrawsNothingAndSaysToCookIt) {
     logger->sinks().pop_back();
     int reports = 0;
     for (auto& line : sink->last_formatted())
-        if (line.find("Textures/Test/Vector") != std::string::npos && line.find("holdline_assets") != std::string::npos)
+        if (line.find("Textures/Test/Vector") != std::string::npos &&
+            line.find("holdline_assets") != std::string::npos)
             ++reports;
     EXPECT_EQ(reports, 1);
 }
@@ -214,7 +219,8 @@ TEST(Render, SortingOrderThenTreeOrderDecidesOverlap) {
         Rgb expected;
     };
     // Red is created first, so on equal orders blue (later in the tree) is on top.
-    for (const Case& c : {Case{1, 0, kRed}, Case{0, 1, kBlue}, Case{0, 0, kBlue}, Case{-5, -6, kRed}}) {
+    for (const Case& c :
+         {Case{1, 0, kRed}, Case{0, 1, kBlue}, Case{0, 0, kBlue}, Case{-5, -6, kRed}}) {
         Stage st;
         WritePng(st.res, "Textures/Test/Red", 100, 100, {255, 0, 0, 255});
         WritePng(st.res, "Textures/Test/Blue", 100, 100, {0, 0, 255, 255});
@@ -230,7 +236,8 @@ TEST(Render, WidgetsSortByPanelDepthThenWidgetDepth) {
         int redPanel, bluePanel, redDepth, blueDepth;
         Rgb expected;
     };
-    for (const Case& c : {Case{1, 0, 0, 5, kRed}, Case{0, 1, 5, 0, kBlue}, Case{0, 0, 3, 2, kRed}, Case{0, 0, 2, 3, kBlue}}) {
+    for (const Case& c : {Case{1, 0, 0, 5, kRed}, Case{0, 1, 5, 0, kBlue}, Case{0, 0, 3, 2, kRed},
+                          Case{0, 0, 2, 3, kBlue}}) {
         Stage st;
         auto* redPanel = st.Ui<Panel>("RedPanel", {0, 0, 0});
         redPanel->depth = c.redPanel;
@@ -243,7 +250,8 @@ TEST(Render, WidgetsSortByPanelDepthThenWidgetDepth) {
         blue->color = {0, 0, 1, 1};
         blue->depth = c.blueDepth;
         auto shot = st.Draw();
-        EXPECT_TRUE(Near(shot->At(645, 360), c.expected)) << c.redPanel << c.bluePanel << c.redDepth << c.blueDepth;
+        EXPECT_TRUE(Near(shot->At(645, 360), c.expected))
+            << c.redPanel << c.bluePanel << c.redDepth << c.blueDepth;
     }
 }
 
@@ -301,17 +309,47 @@ TEST(Render, FillAmountShowsThatShareOfThePicture) {
         std::vector<std::pair<int, int>> lit, dark;
     };
     const std::vector<Case> cases{
-        {FillMethod::Horizontal, 0, false, 0.5f, {{545, 360}, {635, 360}}, {{645, 360}, {735, 360}}},
-        {FillMethod::Horizontal, 1, false, 0.5f, {{645, 360}, {735, 360}}, {{545, 360}, {635, 360}}},
-        {FillMethod::Horizontal, 0, true, 0.25f, {{695, 360}, {735, 360}}, {{685, 360}, {545, 360}}},
+        {FillMethod::Horizontal,
+         0,
+         false,
+         0.5f,
+         {{545, 360}, {635, 360}},
+         {{645, 360}, {735, 360}}},
+        {FillMethod::Horizontal,
+         1,
+         false,
+         0.5f,
+         {{645, 360}, {735, 360}},
+         {{545, 360}, {635, 360}}},
+        {FillMethod::Horizontal,
+         0,
+         true,
+         0.25f,
+         {{695, 360}, {735, 360}},
+         {{685, 360}, {545, 360}}},
         {FillMethod::Vertical, 0, false, 0.5f, {{640, 265}, {640, 355}}, {{640, 365}, {640, 455}}},
         {FillMethod::Vertical, 1, false, 0.5f, {{640, 365}, {640, 455}}, {{640, 265}, {640, 355}}},
         // Clockwise from the top: a quarter is the top-right quadrant.
-        {FillMethod::Radial360, 2, false, 0.25f, {{710, 400}, {660, 440}}, {{570, 410}, {570, 310}, {710, 310}}},
+        {FillMethod::Radial360,
+         2,
+         false,
+         0.25f,
+         {{710, 400}, {660, 440}},
+         {{570, 410}, {570, 310}, {710, 310}}},
         // Counter-clockwise from the top: the top-left quadrant.
-        {FillMethod::Radial360, 2, true, 0.25f, {{570, 400}, {620, 440}}, {{710, 410}, {570, 310}, {710, 310}}},
+        {FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
+         {{570, 400}, {620, 440}},
+         {{710, 410}, {570, 310}, {710, 310}}},
         // Three quarters clockwise from the bottom: all but the bottom-right quadrant.
-        {FillMethod::Radial360, 0, false, 0.75f, {{570, 310}, {570, 410}, {710, 410}}, {{710, 310}}},
+        {FillMethod::Radial360,
+         0,
+         false,
+         0.75f,
+         {{570, 310}, {570, 410}, {710, 410}},
+         {{710, 310}}},
         {FillMethod::Horizontal, 0, false, 0.0f, {}, {{545, 360}, {735, 360}}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -326,8 +364,10 @@ TEST(Render, FillAmountShowsThatShareOfThePicture) {
         pic->invert = c.invert;
         pic->fillAmount = c.amount;
         auto shot = st.Draw();
-        for (auto [x, y] : c.lit) EXPECT_TRUE(Near(shot->At(x, y), kWhite)) << "case " << i << " at " << x << "," << y;
-        for (auto [x, y] : c.dark) EXPECT_TRUE(Near(shot->At(x, y), kBlack)) << "case " << i << " at " << x << "," << y;
+        for (auto [x, y] : c.lit)
+            EXPECT_TRUE(Near(shot->At(x, y), kWhite)) << "case " << i << " at " << x << "," << y;
+        for (auto [x, y] : c.dark)
+            EXPECT_TRUE(Near(shot->At(x, y), kBlack)) << "case " << i << " at " << x << "," << y;
     }
 }
 
@@ -378,9 +418,9 @@ TEST(Window, CanvasPointsRemoveTheLetterboxAndFlipY) {
              Case{{640, 360}, 1280, 720, {640, 360}},
              Case{{1280, 720}, 1280, 720, {1280, 0}},
              Case{{1280, 720}, 2560, 1440, {640, 360}},
-             Case{{160, 0}, 1600, 720, {0, 720}},         // bars left and right of 160 px
+             Case{{160, 0}, 1600, 720, {0, 720}},  // bars left and right of 160 px
              Case{{800, 360}, 1600, 720, {640, 360}},
-             Case{{0, 240}, 1280, 1200, {0, 720}},       // bars above and below of 240 px
+             Case{{0, 240}, 1280, 1200, {0, 720}},  // bars above and below of 240 px
              Case{{640, 960}, 1280, 1200, {640, 0}},
          }) {
         Vec2 p = Window::WindowToCanvas(c.window, c.w, c.h);

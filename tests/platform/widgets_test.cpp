@@ -1,3 +1,5 @@
+#include "platform/Widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "platform/PlatformComponents.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
-#include "platform/Widgets.h"
 #include "support/TestEnv.h"
 
 using namespace hl;
@@ -86,17 +87,68 @@ TEST(Grid, RepositionLaysOutActiveChildrenInCells) {
     };
     const Vec2 kept{999, 999};
     const std::vector<Case> cases{
-        {"rows of two", GridArrangement::Horizontal, 2, {0, 1}, 3, -1, -1, true, {{0, 0}, {100, 0}, {0, -50}}},
-        {"columns of two", GridArrangement::Vertical, 2, {0, 1}, 3, -1, -1, true, {{0, 0}, {0, -50}, {100, 0}}},
-        {"one centred line", GridArrangement::Horizontal, 0, {0.5f, 0.5f}, 3, -1, -1, true,
+        {"rows of two",
+         GridArrangement::Horizontal,
+         2,
+         {0, 1},
+         3,
+         -1,
+         -1,
+         true,
+         {{0, 0}, {100, 0}, {0, -50}}},
+        {"columns of two",
+         GridArrangement::Vertical,
+         2,
+         {0, 1},
+         3,
+         -1,
+         -1,
+         true,
+         {{0, 0}, {0, -50}, {100, 0}}},
+        {"one centred line",
+         GridArrangement::Horizontal,
+         0,
+         {0.5f, 0.5f},
+         3,
+         -1,
+         -1,
+         true,
          {{-100, 0}, {0, 0}, {100, 0}}},
-        {"centred block", GridArrangement::Horizontal, 2, {0.5f, 0.5f}, 4, -1, -1, true,
+        {"centred block",
+         GridArrangement::Horizontal,
+         2,
+         {0.5f, 0.5f},
+         4,
+         -1,
+         -1,
+         true,
          {{-50, 25}, {50, 25}, {-50, -25}, {50, -25}}},
-        {"inactive child takes no cell", GridArrangement::Horizontal, 0, {0, 1}, 3, 1, -1, true,
+        {"inactive child takes no cell",
+         GridArrangement::Horizontal,
+         0,
+         {0, 1},
+         3,
+         1,
+         -1,
+         true,
          {{0, 0}, kept, {100, 0}}},
-        {"inactive child keeps its cell", GridArrangement::Horizontal, 0, {0, 1}, 3, 1, -1, false,
+        {"inactive child keeps its cell",
+         GridArrangement::Horizontal,
+         0,
+         {0, 1},
+         3,
+         1,
+         -1,
+         false,
          {{0, 0}, {100, 0}, {200, 0}}},
-        {"child destroyed this frame takes no cell", GridArrangement::Horizontal, 0, {0, 1}, 3, -1, 0, true,
+        {"child destroyed this frame takes no cell",
+         GridArrangement::Horizontal,
+         0,
+         {0, 1},
+         3,
+         -1,
+         0,
+         true,
          {kept, {0, 0}, {100, 0}}},
     };
     for (const Case& c : cases) {
@@ -131,17 +183,18 @@ TEST(Button, ScriptedTapsClickOnceUnlessDisabledBlockedOrReleasedElsewhere) {
     struct Case {
         const char* what;
         bool enabled;
-        bool blocker;      // full-screen raycast target above the button
-        bool decoration;   // picture above the button that catches nothing
+        bool blocker;     // full-screen raycast target above the button
+        bool decoration;  // picture above the button that catches nothing
         Tap tap;
         int clicks;
     };
-    for (const Case& c : {Case{"press then release", true, false, false, Tap::Separate, 1},
-                          Case{"press and release in one frame", true, false, false, Tap::SameFrame, 1},
-                          Case{"disabled", false, false, false, Tap::Separate, 0},
-                          Case{"touch blocker above", true, true, false, Tap::Separate, 0},
-                          Case{"decoration above", true, false, true, Tap::Separate, 1},
-                          Case{"released off the button", true, false, false, Tap::ReleaseOff, 0}}) {
+    for (const Case& c :
+         {Case{"press then release", true, false, false, Tap::Separate, 1},
+          Case{"press and release in one frame", true, false, false, Tap::SameFrame, 1},
+          Case{"disabled", false, false, false, Tap::Separate, 0},
+          Case{"touch blocker above", true, true, false, Tap::Separate, 0},
+          Case{"decoration above", true, false, true, Tap::Separate, 1},
+          Case{"released off the button", true, false, false, Tap::ReleaseOff, 0}}) {
         UiStage st;
         auto* root = st.Obj("UI Root");
         auto* receiver = root->AddComponent<Receiver>();
@@ -201,7 +254,8 @@ TEST(Button, TemplateFieldsAndDisabledLook) {
     auto* root = st.Obj("UI Root");
     auto* receiver = root->AddComponent<Receiver>();
     std::string err;
-    GameObject* bo = st.engine.Instantiate(Resources::LoadTemplate("Prefabs/Test/PlayButton"), root, &err);
+    GameObject* bo =
+        st.engine.Instantiate(Resources::LoadTemplate("Prefabs/Test/PlayButton"), root, &err);
     ASSERT_NE(bo, nullptr) << err;
     auto* button = bo->GetComponent<Button>();
     auto* pic = bo->GetComponent<Picture>();
@@ -232,10 +286,11 @@ TEST(ScrollView, DragPastAnEdgeSpringsBackWithoutClicking) {
         float boundX;
     };
     // Content spans 1000 units across a 400-unit view: positions -600..0 keep it covering the view.
-    for (const Case& c : {Case{"past the left edge", {Screen(0, 0), Screen(60, 0), Screen(160, 0)}, 0.0f},
-                          Case{"past the right edge",
-                               {Screen(150, 0), Screen(-50, 0), Screen(-250, 0), Screen(-450, 0)},
-                               -600.0f}}) {
+    for (const Case& c :
+         {Case{"past the left edge", {Screen(0, 0), Screen(60, 0), Screen(160, 0)}, 0.0f},
+          Case{"past the right edge",
+               {Screen(150, 0), Screen(-50, 0), Screen(-250, 0), Screen(-450, 0)},
+               -600.0f}}) {
         UiStage st;
         auto* view = st.Obj("LevelSelect");
         auto* panel = view->AddComponent<Panel>();
@@ -245,7 +300,8 @@ TEST(ScrollView, DragPastAnEdgeSpringsBackWithoutClicking) {
         auto* content = st.Obj("Content", {}, view);
         int clicks = 0;
         for (int i = 0; i < 5; ++i) {
-            auto* item = st.Pic("Item" + std::to_string(i), {-100.0f + 200 * i, 0, 0}, {200, 200}, content);
+            auto* item =
+                st.Pic("Item" + std::to_string(i), {-100.0f + 200 * i, 0, 0}, {200, 200}, content);
             item->gameObject().AddComponent<Button>()->onClick = [&](Button&) { ++clicks; };
         }
         // Off-view items catch nothing: clipped away.
@@ -253,7 +309,8 @@ TEST(ScrollView, DragPastAnEdgeSpringsBackWithoutClicking) {
         if (c.boundX < 0) scroll->SetContentPosition({-300, 0, 0});
         st.Drag(c.path);
         float released = scroll->ContentPosition().x;
-        EXPECT_TRUE(c.boundX == 0 ? released > 20 : released < c.boundX - 20) << c.what << ": " << released;
+        EXPECT_TRUE(c.boundX == 0 ? released > 20 : released < c.boundX - 20)
+            << c.what << ": " << released;
         st.engine.RunFrames(120);
         EXPECT_NEAR(scroll->ContentPosition().x, c.boundX, 0.5f) << c.what;
         EXPECT_FALSE(scroll->IsSpringing()) << c.what;

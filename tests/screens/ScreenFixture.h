@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/GameComponents.h"
 #include "core/AudioController.h"
 #include "core/CoreComponents.h"
 #include "core/Master.h"
@@ -11,6 +12,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
+#include "platform/PlatformComponents.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
@@ -26,12 +28,8 @@ namespace hl::test {
 class ScreenFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegisterWidgetComponents();
-        RegisterPhysicsComponents();
-        RegisterCoreComponents();
-        RegisterAudioEffectComponents();
-        RegisterStatsController();
-        RegisterScreenComponents();
+        RegisterPlatformComponents();
+        RegisterGameComponents();
         ResetClassState();
         Prefs::OpenInMemory();
     }
