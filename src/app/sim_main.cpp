@@ -4,10 +4,59 @@
 #include <spdlog/spdlog.h>
 
 #include "app/Boot.h"
+#include "app/Driver.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Time.h"
+
+namespace {
+
+bool Shot(const std::string& file) {
+    auto& renderer = hl::Renderer::Instance();
+    std::string error;
+    if (!renderer.HasTarget() && !renderer.AttachOffscreen(1280, 720)) {
+        std::fprintf(stderr, "holdline-sim: cannot create the offscreen renderer\n");
+        return false;
+    }
+    renderer.DrawNow();
+    if (!renderer.SaveScreenshot(file, &error)) {
+        std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
+    auto colon = step.find(':');
+    std::string verb = step.substr(0, colon);
+    std::string rest = colon == std::string::npos ? "" : step.substr(colon + 1);
+    try {
+        if (verb == "tap") {
+            if (driver.Tap(rest)) return true;
+            std::fprintf(stderr, "holdline-sim: '%s' is not on screen\n", rest.c_str());
+            return false;
+        }
+        if (verb == "hold") {
+            auto c = rest.rfind(':');
+            if (c != std::string::npos && driver.Hold(rest.substr(0, c), std::stod(rest.substr(c + 1)))) return true;
+            std::fprintf(stderr, "holdline-sim: cannot hold '%s'\n", rest.c_str());
+            return false;
+        }
+        if (verb == "wait") {
+            driver.Seconds(std::stod(rest));
+            return true;
+        }
+        if (verb == "shot") return Shot(rest);
+    } catch (const std::exception&) {
+        // fall through to the usage message
+    }
+    std::fprintf(stderr, "holdline-sim: bad step '%s' (tap:NAME, hold:NAME:SECONDS, wait:SECONDS, shot:FILE)\n",
+                 step.c_str());
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"holdline-sim: run a Holdline scene headless"};
@@ -17,6 +66,7 @@ int main(int argc, char** argv) {
     std::string dataDir, config, logLevel = "warn";
     uint32_t seed = 1;
     std::string screenshot;
+    std::vector<std::string> steps;
     app.add_option("--scene", scene, "scene to load (FirstMenu, Menu, Play)")->capture_default_str();
     app.add_option("--frames", frames, "number of frames to run (default 60)");
     app.add_option("--seconds", seconds, "seconds of real time to run, at 60 frames per second");
@@ -25,6 +75,8 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
     app.add_option("--seed", seed, "seed of the random generator")->capture_default_str();
     app.add_option("--screenshot", screenshot, "after the run, draw the last frame offscreen (1280x720) into this PNG");
+    app.add_option("--do", steps,
+                   "after the run, steps in order: tap:NAME, hold:NAME:SECONDS, wait:SECONDS, shot:FILE.png");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -42,19 +94,10 @@ int main(int argc, char** argv) {
         } else {
             int n = frames >= 0 ? frames : seconds >= 0 ? static_cast<int>(seconds * 60 + 0.5) : 60;
             engine.RunFrames(n);
-            if (!screenshot.empty()) {
-                auto& renderer = hl::Renderer::Instance();
-                if (!renderer.AttachOffscreen(1280, 720)) {
-                    std::fprintf(stderr, "holdline-sim: cannot create the offscreen renderer\n");
-                    code = 1;
-                } else {
-                    renderer.DrawNow();
-                    if (!renderer.SaveScreenshot(screenshot, &error)) {
-                        std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
-                        code = 1;
-                    }
-                }
-            }
+            hl::Driver driver(engine);
+            for (const std::string& step : steps)
+                if (!RunStep(engine, driver, step)) code = 1;
+            if (!screenshot.empty() && !Shot(screenshot)) code = 1;
             engine.SendApplicationQuit();
             std::printf("scene=%s frames=%lld real_time=%.2fs game_time=%.2fs objects=%zu pending_actions=%zu\n",
                         engine.ActiveSceneName().c_str(), static_cast<long long>(hl::Time::frameCount),
