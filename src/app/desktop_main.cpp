@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     std::string dataDir, config, scene = "FirstMenu";
     bool fullscreen = false;
     int width = 0, height = 0;
+    double quitAfter = 0;
     app.add_option(
         "--data-dir", dataDir,
         "folder of the player's progress and log (default: the settings' data directory)");
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(320, 16384));
     app.add_option("--height", height, "window height in pixels (default: setting window.height)")
         ->check(CLI::Range(180, 16384));
+    app.add_option("--quit-after", quitAfter, "quit by itself after this many seconds (smoke tests)");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -53,8 +55,9 @@ int main(int argc, char** argv) {
     {
         // The engine (and the renderer it owns) goes before the window.
         hl::Engine engine;
-        hl::Time::targetFrameRate =
-            static_cast<int>(hl::Settings::GetInt("game.target_frame_rate", 60));
+        if (quitAfter > 0)
+            engine.scheduler().Add(nullptr, hl::Scheduler::Kind::Unhosted, hl::TimeMode::Real, quitAfter,
+                                   [&engine] { engine.RequestQuit(); });
         if (!hl::Renderer::Instance().AttachWindow(window.sdl())) {
             std::fprintf(stderr, "holdline: cannot draw into the window: %s\n", SDL_GetError());
             code = 1;

@@ -70,7 +70,7 @@ class ParticleSystem : public Component {
     // Advances by dt seconds: ages, moves and removes particles, then emits.
     void Simulate(float dt);
     bool isPlaying() const { return playing_; }
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    bool HasLife() const { return playing_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
     float cycleTime() const { return static_cast<float>(time_); }
 

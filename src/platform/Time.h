@@ -14,12 +14,12 @@ struct Time {
     static inline int targetFrameRate = 60;
     static inline float maximumDeltaTime = 1.0f / 3.0f;  // caps a stalled frame's game step
 
+    // Frame state only; targetFrameRate is a setting and survives a new engine.
     static void Reset() {
         timeScale = 1.0f;
         deltaTime = unscaledDeltaTime = 0.0f;
         time = realtimeSinceStartup = 0.0;
         frameCount = 0;
-        targetFrameRate = 60;
     }
 };
 

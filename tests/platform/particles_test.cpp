@@ -69,11 +69,11 @@ TEST_F(ParticlesTest, ParticlesDieAtTheirLifetimeAndTheSystemThenReadsDead) {
     ASSERT_EQ(p->particles().size(), 4u);
     for (int i = 0; i < 4; ++i) p->Simulate(0.1f);
     EXPECT_EQ(p->particles().size(), 4u);  // age 0.4
-    EXPECT_TRUE(p->IsAlive());
+    EXPECT_TRUE(p->HasLife());
     EXPECT_FALSE(p->isPlaying());
     p->Simulate(0.1f);  // age 0.5
     EXPECT_TRUE(p->particles().empty());
-    EXPECT_FALSE(p->IsAlive());
+    EXPECT_FALSE(p->HasLife());
 }
 
 TEST_F(ParticlesTest, SimulateAdvancesWhileTheGameIsFrozen) {
@@ -162,11 +162,11 @@ TEST_F(ParticlesTest, StopClearAndMaxParticles) {
     EXPECT_EQ(p->particles().size(), 6u);
     p->Stop();
     EXPECT_FALSE(p->isPlaying());
-    EXPECT_TRUE(p->IsAlive());  // the particles live on
+    EXPECT_TRUE(p->HasLife());  // the particles live on
     p->Simulate(2);
     EXPECT_EQ(p->particles().size(), 6u);
     p->Stop(true);
-    EXPECT_FALSE(p->IsAlive());
+    EXPECT_FALSE(p->HasLife());
     p->Play();  // a fresh cycle: the burst fires again
     p->Simulate(0.1f);
     EXPECT_EQ(p->particles().size(), 6u);

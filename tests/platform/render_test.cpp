@@ -1,8 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "platform/Renderers.h"
 #include "platform/Widgets.h"
 #include "platform/Window.h"
+#include "support/LogCapture.h"
 #include "support/TestEnv.h"
 
 using namespace hl;
@@ -172,45 +171,47 @@ TEST(Render, LetterboxKeepsTheCanvasAspectOnWideTargets) {
     EXPECT_TRUE(Near(shot.At(1500, 360), kBlack));
 }
 
-TEST(Render, MissingPictureIsReportedOnceAcrossFrames) {
-    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    auto logger = spdlog::default_logger();
-    logger->sinks().push_back(sink);
-    {
-        Stage st;
-        st.Sprite("Ghost", "Textures/Test/DoesNotExist", {0, 0, 0});
-        auto* pic = st.Ui<Picture>("GhostPicture", {0, 0, 0});
-        pic->picture = "Textures/Test/DoesNotExist";
-        for (int i = 0; i < 5; ++i) st.engine.Tick(test::kFrame);
-        EXPECT_FALSE(Contains(Renderer::Instance().LastDrawnObjects(), "Ghost"));
-        EXPECT_FALSE(Contains(Renderer::Instance().LastDrawnObjects(), "GhostPicture"));
+namespace {
+int CountContaining(const std::vector<std::string>& lines,
+                    std::initializer_list<const char*> parts) {
+    int n = 0;
+    for (auto& line : lines) {
+        bool all = true;
+        for (const char* p : parts) all = all && line.find(p) != std::string::npos;
+        n += all;
     }
-    logger->sinks().pop_back();
-    int reports = 0;
-    for (auto& line : sink->last_formatted())
-        if (line.find("Textures/Test/DoesNotExist") != std::string::npos) ++reports;
-    EXPECT_EQ(reports, 1);
+    return n;
+}
+}  // namespace
+
+TEST(Render, MissingPictureOrFontIsReportedOnceAcrossFrames) {
+    test::LogCapture log;
+    Stage st;
+    st.Sprite("Ghost", "Textures/Test/DoesNotExist", {0, 0, 0});
+    auto* pic = st.Ui<Picture>("GhostPicture", {0, 0, 0});
+    pic->picture = "Textures/Test/DoesNotExist";
+    auto* label = st.Ui<Label>("GhostLabel", {0, 100, 0});
+    label->text = "No font";
+    label->font = "Fonts/Missing";
+    for (int i = 0; i < 5; ++i) st.engine.Tick(test::kFrame);
+    auto drawn = Renderer::Instance().LastDrawnObjects();
+    EXPECT_FALSE(Contains(drawn, "Ghost"));
+    EXPECT_FALSE(Contains(drawn, "GhostPicture"));
+    EXPECT_FALSE(Contains(drawn, "GhostLabel"));
+    auto errors = log.Lines("error");
+    EXPECT_EQ(CountContaining(errors, {"Textures/Test/DoesNotExist"}), 1);
+    EXPECT_EQ(CountContaining(errors, {"Fonts/Missing", "Fonts/Missing.ttf"}), 1);
 }
 
 TEST(Render, PictureOnlyAsSvgSourceDrawsNothingAndSaysToCookIt) {
-    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    auto logger = spdlog::default_logger();
-    logger->sinks().push_back(sink);
-    {
-        Stage st;
-        st.res.dir.Write("Textures/Test/Vector.svg",
-                         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
-        st.Sprite("Vector", "Textures/Test/Vector", {0, 0, 0});
-        st.engine.RunFrames(3);
-        EXPECT_FALSE(Contains(Renderer::Instance().LastDrawnObjects(), "Vector"));
-    }
-    logger->sinks().pop_back();
-    int reports = 0;
-    for (auto& line : sink->last_formatted())
-        if (line.find("Textures/Test/Vector") != std::string::npos &&
-            line.find("holdline_assets") != std::string::npos)
-            ++reports;
-    EXPECT_EQ(reports, 1);
+    test::LogCapture log;
+    Stage st;
+    st.res.dir.Write("Textures/Test/Vector.svg",
+                     "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    st.Sprite("Vector", "Textures/Test/Vector", {0, 0, 0});
+    st.engine.RunFrames(3);
+    EXPECT_FALSE(Contains(Renderer::Instance().LastDrawnObjects(), "Vector"));
+    EXPECT_EQ(CountContaining(log.Lines("error"), {"Textures/Test/Vector", "holdline_assets"}), 1);
 }
 
 TEST(Render, SortingOrderThenTreeOrderDecidesOverlap) {
