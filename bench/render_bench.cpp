@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameComponents.h"
 #include "platform/Camera.h"
+#include "platform/PlatformComponents.h"
+#include "platform/Prefs.h"
 #include "platform/Engine.h"
 #include "platform/Renderer.h"
 #include "platform/Renderers.h"
@@ -79,6 +82,28 @@ void BM_OffscreenFrameStressScene(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(r.LastDrawCount());
 }
 BENCHMARK(BM_OffscreenFrameStressScene)->Unit(benchmark::kMillisecond);
+
+// The shipped title screen, as a player sees it after it has settled.
+void BM_OffscreenFrameTitleScreen(benchmark::State& state) {
+    RegisterPlatformComponents();
+    RegisterGameComponents();
+    Prefs::OpenInMemory();
+    Engine engine;
+    if (!engine.LoadSceneNow("FirstMenu")) {
+        state.SkipWithError("the FirstMenu scene does not load");
+        return;
+    }
+    engine.RunFrames(30);
+    Renderer& r = Renderer::Instance();
+    r.AttachOffscreen(1280, 720);
+    r.DrawNow();
+    for (auto _ : state) {
+        r.DrawNow();
+        benchmark::DoNotOptimize(r.LastDrawCount());
+    }
+    state.counters["items"] = static_cast<double>(r.LastDrawCount());
+}
+BENCHMARK(BM_OffscreenFrameTitleScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
