@@ -193,13 +193,13 @@ def pluck(freq, dur, rng, damp=0.5, brightness=1.0, ring=None):
     return out
 
 
-def partials(freq, dur, spec, rng=None):
-    """Additive tone: spec is [(ratio, amp, decay_seconds), ...]; each partial
+def partials(freq, dur, harmonics, rng=None):
+    """Additive tone: harmonics is [(ratio, amp, decay_seconds), ...]; each partial
     decays exponentially on its own, which gives bells and metal their ring."""
     n = samples(dur)
     out = [0.0] * n
     sin = math.sin
-    for ratio, amp, decay in spec:
+    for ratio, amp, decay in harmonics:
         w = TAU * freq * ratio / SR
         if w >= math.pi:
             continue
