@@ -137,8 +137,7 @@ std::map<std::string, AnimationControllerPtr>& Cache() {
 class AnimatorSystem : public EngineSystem {
   public:
     static AnimatorSystem& Instance() {
-        auto* s = Engine::Get().GetSystem<AnimatorSystem>();
-        return s ? *s : Engine::Get().AddSystem<AnimatorSystem>();
+        return Engine::Get().GetOrAddSystem<AnimatorSystem>();
     }
     void Add(Animator* a) { animators_.emplace_back(a); }
 

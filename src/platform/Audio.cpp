@@ -368,8 +368,7 @@ void AudioSource::OnDestroy() {
 // ---------------------------------------------------------------- audio system
 
 AudioSystem& AudioSystem::Instance() {
-    auto* s = Engine::Get().GetSystem<AudioSystem>();
-    return s ? *s : Engine::Get().AddSystem<AudioSystem>();
+    return Engine::Get().GetOrAddSystem<AudioSystem>();
 }
 
 void AudioSystem::SetDeviceWanted(bool wanted) { gDeviceWanted = wanted; }

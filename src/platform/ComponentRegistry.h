@@ -115,27 +115,10 @@ struct FieldCodec<TemplatePtr> {
         if (!out) ctx.Fail("template '" + j.get<std::string>() + "' not found");
     }
 };
-// A reference to an object of the same template (or scene) by exact name; null clears it.
-template <>
-struct FieldCodec<Ref<GameObject>> {
-    static void Read(const nlohmann::json& j, Ref<GameObject>& out, FieldContext& ctx) {
-        if (j.is_null()) {
-            out.Reset();
-            return;
-        }
-        if (!j.is_string()) ctx.Fail("expected an object name, got " + j.dump());
-        std::string name = j.get<std::string>();
-        FieldContext where = ctx;
-        Ref<GameObject>* slot = &out;
-        ctx.deferred->push_back([slot, name, where](const auto& lookup) {
-            GameObject* o = lookup(name);
-            if (!o) where.Fail("no object named '" + name + "'");
-            *slot = Ref<GameObject>(o);
-        });
-    }
-};
+// A reference to an object of the same template (or scene) by exact name, or to a component of
+// that object; null clears it. Resolved once the whole tree exists.
 template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>>> {
     static void Read(const nlohmann::json& j, Ref<T>& out, FieldContext& ctx) {
         if (j.is_null()) {
             out.Reset();
@@ -148,9 +131,13 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         ctx.deferred->push_back([slot, name, where](const auto& lookup) {
             GameObject* o = lookup(name);
             if (!o) where.Fail("no object named '" + name + "'");
-            T* c = o->GetComponent<T>();
-            if (!c) where.Fail("object '" + name + "' has no component of the needed type");
-            *slot = Ref<T>(c);
+            if constexpr (std::is_same_v<T, GameObject>) {
+                *slot = Ref<GameObject>(o);
+            } else {
+                T* c = o->GetComponent<T>();
+                if (!c) where.Fail("object '" + name + "' has no component of the needed type");
+                *slot = Ref<T>(c);
+            }
         });
     }
 };

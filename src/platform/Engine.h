@@ -78,6 +78,12 @@ public:
         systems_.push_back(std::move(sys));
         return ref;
     }
+    // The engine's system of that type, created on first use.
+    template <class T>
+    T& GetOrAddSystem() {
+        T* s = GetSystem<T>();
+        return s ? *s : AddSystem<T>();
+    }
     template <class T>
     T* GetSystem() const {
         auto it = systemIndex_.find(typeid(T));

@@ -29,8 +29,7 @@ float RangeOf(Vec2 r) {
 class ParticleStepper : public EngineSystem {
   public:
     static ParticleStepper& Instance() {
-        auto* s = Engine::Get().GetSystem<ParticleStepper>();
-        return s ? *s : Engine::Get().AddSystem<ParticleStepper>();
+        return Engine::Get().GetOrAddSystem<ParticleStepper>();
     }
     void Add(ParticleSystem* p) { systems_.emplace_back(p); }
 

@@ -597,9 +597,7 @@ Physics2D::Physics2D() : impl_(std::make_unique<Impl>()) {}
 Physics2D::~Physics2D() { OnShutdown(); }
 
 Physics2D& Physics2D::Instance() {
-    Engine& e = Engine::Get();
-    auto* s = e.GetSystem<Physics2D>();
-    return s ? *s : e.AddSystem<Physics2D>();
+    return Engine::Get().GetOrAddSystem<Physics2D>();
 }
 
 Physics2D* Physics2D::Find() {

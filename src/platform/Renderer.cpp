@@ -819,9 +819,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 Renderer& Renderer::Instance() {
-    Engine& e = Engine::Get();
-    auto* s = e.GetSystem<Renderer>();
-    return s ? *s : e.AddSystem<Renderer>();
+    return Engine::Get().GetOrAddSystem<Renderer>();
 }
 
 bool Renderer::AttachWindow(SDL_Window* window) {

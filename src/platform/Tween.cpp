@@ -191,8 +191,7 @@ void SafeApply(TweenState& t, float k) {
 class TweenSystem : public EngineSystem {
   public:
     static TweenSystem& Instance() {
-        auto* s = Engine::Get().GetSystem<TweenSystem>();
-        return s ? *s : Engine::Get().AddSystem<TweenSystem>();
+        return Engine::Get().GetOrAddSystem<TweenSystem>();
     }
     static TweenSystem* Existing() {
         Engine* e = Engine::Current();

@@ -627,9 +627,7 @@ void TweenScale::Apply(float t) { transform().localScale = Vec3::Lerp(from, to, 
 // ---------------------------------------------------------------- input pass
 
 WidgetInput& WidgetInput::Instance() {
-    Engine& e = Engine::Get();
-    auto* s = e.GetSystem<WidgetInput>();
-    return s ? *s : e.AddSystem<WidgetInput>();
+    return Engine::Get().GetOrAddSystem<WidgetInput>();
 }
 
 void WidgetInput::OnShutdown() {
