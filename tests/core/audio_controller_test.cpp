@@ -9,33 +9,15 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
+#include "support/AudioFiles.h"
 #include "support/TestEnv.h"
 
 using namespace hl;
 
 namespace {
 
-// A silent 16-bit mono PCM WAV of the given length.
-std::string Wav(double seconds) {
-    auto le = [](std::string& out, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    const uint32_t rate = 8000, data = static_cast<uint32_t>(seconds * rate) * 2;
-    std::string w = "RIFF";
-    le(w, 36 + data, 4);
-    w += "WAVEfmt ";
-    le(w, 16, 4);
-    le(w, 1, 2);
-    le(w, 1, 2);
-    le(w, rate, 4);
-    le(w, rate * 2, 4);
-    le(w, 2, 2);
-    le(w, 16, 2);
-    w += "data";
-    le(w, data, 4);
-    w.append(data, '\0');
-    return w;
-}
+using test::PutLe;
+using test::Wav;
 
 struct AudioControllerTest : ::testing::Test {
     test::ScratchResources res;
