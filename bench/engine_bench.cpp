@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/CatalogueLoader.h"
 #include "data/LevelData.h"
 #include "data/LevelDataController.h"
-#include "platform/Resources.h"
+#include "platform/scene/Resources.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ void BM_LoadLevelDocument(benchmark::State& state) {
     size_t levels = 0;
     for (auto _ : state) {
         std::optional<hl::LevelDataCollection> c;
-        hl::LoadCatalogue(hl::LevelDataController::kResourcePath, hl::LevelDataCollection::kRootName, c);
+        hl::LoadCatalogue(hl::LevelDataController::kResourcePath,
+                          hl::LevelDataCollection::kRootName, c);
         levels = c ? c->ListLevelData.size() + c->ListLevelDataHard.size() : 0;
         benchmark::DoNotOptimize(c);
     }

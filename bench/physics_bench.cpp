@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Physics2D.h"
-#include "platform/Time.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/GameComponents.h"
-#include "platform/Camera.h"
-#include "platform/PlatformComponents.h"
-#include "platform/Prefs.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/Renderers.h"
-#include "platform/Widgets.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/PlatformComponents.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Widgets.h"
 #include "support/TestEnv.h"
 
 using namespace hl;

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 namespace hl {
 
@@ -14,7 +14,8 @@ std::optional<Vec2> Driver::ScreenPointOf(const std::string& name) const {
         if (cam->cullingMask & (1u << o->layer)) best = cam;
     if (!best) return std::nullopt;
     Vec2 p = best->WorldToScreenPoint(o->transform().position()).xy();
-    if (p.x < 0 || p.y < 0 || p.x > Camera::kCanvasWidth || p.y > Camera::kCanvasHeight) return std::nullopt;
+    if (p.x < 0 || p.y < 0 || p.x > Camera::kCanvasWidth || p.y > Camera::kCanvasHeight)
+        return std::nullopt;
     return p;
 }
 

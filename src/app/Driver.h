@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Engine.h"
 
 namespace hl {
 
 // Drives the game headless the way a player would: taps and holds objects by name, advances real
 // time at 60 frames per second. Used by scenario tests and by holdline-sim --tap.
 class Driver {
-public:
+  public:
     explicit Driver(Engine& engine) : engine_(engine) {}
 
     // Screen point of the named active object, through the front-most camera that draws its layer.
@@ -32,7 +32,7 @@ public:
 
     static constexpr double kFrame = 1.0 / 60.0;
 
-private:
+  private:
     Engine& engine_;
 };
 

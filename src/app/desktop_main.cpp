@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "app/Boot.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
-#include "platform/Window.h"
+#include "platform/base/Settings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Holdline"};
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(320, 16384));
     app.add_option("--height", height, "window height in pixels (default: setting window.height)")
         ->check(CLI::Range(180, 16384));
-    app.add_option("--quit-after", quitAfter, "quit by itself after this many seconds (smoke tests)");
+    app.add_option("--quit-after", quitAfter,
+                   "quit by itself after this many seconds (smoke tests)");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
         // The engine (and the renderer it owns) goes before the window.
         hl::Engine engine;
         if (quitAfter > 0)
-            engine.scheduler().Add(nullptr, hl::Scheduler::Kind::Unhosted, hl::TimeMode::Real, quitAfter,
-                                   [&engine] { engine.RequestQuit(); });
+            engine.scheduler().Add(nullptr, hl::Scheduler::Kind::Unhosted, hl::TimeMode::Real,
+                                   quitAfter, [&engine] { engine.RequestQuit(); });
         if (!hl::Renderer::Instance().AttachWindow(window.sdl())) {
             std::fprintf(stderr, "holdline: cannot draw into the window: %s\n", SDL_GetError());
             code = 1;

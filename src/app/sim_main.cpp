@@ -1,14 +1,15 @@
 // holdline-sim: runs any scene headless at a fixed 1/60 s per frame and reports what happened.
+#include <spdlog/spdlog.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <spdlog/spdlog.h>
 
 #include "app/Boot.h"
 #include "app/Driver.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Renderer.h"
-#include "platform/Time.h"
+#include "platform/base/Random.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
         }
         if (verb == "hold") {
             auto c = rest.rfind(':');
-            if (c != std::string::npos && driver.Hold(rest.substr(0, c), std::stod(rest.substr(c + 1)))) return true;
+            if (c != std::string::npos &&
+                driver.Hold(rest.substr(0, c), std::stod(rest.substr(c + 1))))
+                return true;
             std::fprintf(stderr, "holdline-sim: cannot hold '%s'\n", rest.c_str());
             return false;
         }
@@ -51,8 +54,10 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
     } catch (const std::exception&) {
         // fall through to the usage message
     }
-    std::fprintf(stderr, "holdline-sim: bad step '%s' (tap:NAME, hold:NAME:SECONDS, wait:SECONDS, shot:FILE)\n",
-                 step.c_str());
+    std::fprintf(
+        stderr,
+        "holdline-sim: bad step '%s' (tap:NAME, hold:NAME:SECONDS, wait:SECONDS, shot:FILE)\n",
+        step.c_str());
     return false;
 }
 
@@ -67,16 +72,21 @@ int main(int argc, char** argv) {
     uint32_t seed = 1;
     std::string screenshot;
     std::vector<std::string> steps;
-    app.add_option("--scene", scene, "scene to load (FirstMenu, Menu, Play)")->capture_default_str();
+    app.add_option("--scene", scene, "scene to load (FirstMenu, Menu, Play)")
+        ->capture_default_str();
     app.add_option("--frames", frames, "number of frames to run (default 60)");
     app.add_option("--seconds", seconds, "seconds of real time to run, at 60 frames per second");
-    app.add_option("--data-dir", dataDir, "folder of the player's store (default: the settings' data directory)");
+    app.add_option("--data-dir", dataDir,
+                   "folder of the player's store (default: the settings' data directory)");
     app.add_option("--config", config, "settings file (TOML)");
-    app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
+    app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")
+        ->capture_default_str();
     app.add_option("--seed", seed, "seed of the random generator")->capture_default_str();
-    app.add_option("--screenshot", screenshot, "after the run, draw the last frame offscreen (1280x720) into this PNG");
-    app.add_option("--do", steps,
-                   "after the run, steps in order: tap:NAME, hold:NAME:SECONDS, wait:SECONDS, shot:FILE.png");
+    app.add_option("--screenshot", screenshot,
+                   "after the run, draw the last frame offscreen (1280x720) into this PNG");
+    app.add_option(
+        "--do", steps,
+        "after the run, steps in order: tap:NAME, hold:NAME:SECONDS, wait:SECONDS, shot:FILE.png");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -99,10 +109,12 @@ int main(int argc, char** argv) {
                 if (!RunStep(engine, driver, step)) code = 1;
             if (!screenshot.empty() && !Shot(screenshot)) code = 1;
             engine.SendApplicationQuit();
-            std::printf("scene=%s frames=%lld real_time=%.2fs game_time=%.2fs objects=%zu pending_actions=%zu\n",
-                        engine.ActiveSceneName().c_str(), static_cast<long long>(hl::Time::frameCount),
-                        hl::Time::realtimeSinceStartup, hl::Time::time, engine.ObjectCount(),
-                        engine.scheduler().PendingCount());
+            std::printf(
+                "scene=%s frames=%lld real_time=%.2fs game_time=%.2fs objects=%zu "
+                "pending_actions=%zu\n",
+                engine.ActiveSceneName().c_str(), static_cast<long long>(hl::Time::frameCount),
+                hl::Time::realtimeSinceStartup, hl::Time::time, engine.ObjectCount(),
+                engine.scheduler().PendingCount());
         }
     }
     hl::Shutdown();

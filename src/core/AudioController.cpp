@@ -1,8 +1,8 @@
 #include "core/AudioController.h"
 
 #include "core/Master.h"
-#include "platform/Audio.h"
-#include "platform/Prefs.h"
+#include "platform/audio/Audio.h"
+#include "platform/store/Prefs.h"
 
 namespace hl {
 

@@ -1,7 +1,7 @@
 #include "core/AudioController.h"
 #include "core/EffectController.h"
-#include "platform/Audio.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace hl {
 

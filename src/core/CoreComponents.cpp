@@ -3,7 +3,7 @@
 #include "core/DontDestroyOnLoad.h"
 #include "core/Master.h"
 #include "core/TouchController.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace hl {
 

@@ -1,6 +1,6 @@
 #include "core/DontDestroyOnLoad.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace hl {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace hl {
 

@@ -8,14 +8,14 @@
 
 #include "core/Master.h"
 #include "core/SceneCameras.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Scheduler.h"
-#include "platform/Time.h"
-#include "platform/Widgets.h"
+#include "platform/animation/ParticleSystem.h"
+#include "platform/base/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scheduler.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Widgets.h"
 
 namespace hl {
 

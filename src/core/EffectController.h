@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/scene/GameObject.h"
 
 namespace hl {
 

@@ -12,13 +12,13 @@
 #include "core/StatsController.h"
 #include "core/TouchController.h"
 #include "data/LevelDataController.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Prefs.h"
-#include "platform/Renderers.h"
-#include "platform/Resources.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
-#include "platform/Widgets.h"
+#include "platform/base/Settings.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Widgets.h"
 
 namespace hl {
 

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Template.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Template.h"
 
 namespace hl {
 

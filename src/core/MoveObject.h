@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Tween.h"
+#include "platform/animation/Tween.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
 
 namespace hl {
 

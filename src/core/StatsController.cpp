@@ -12,9 +12,9 @@
 #include "core/Master.h"
 #include "data/LevelDataController.h"
 #include "data/QuestDataController.h"
-#include "platform/Clock.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Prefs.h"
+#include "platform/base/Clock.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/store/Prefs.h"
 
 namespace hl {
 

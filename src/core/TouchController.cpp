@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/Master.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Physics2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
 
 namespace hl {
 

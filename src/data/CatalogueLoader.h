@@ -15,8 +15,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Resources.h"
-#include "platform/XmlRecord.h"
+#include "platform/base/XmlRecord.h"
+#include "platform/scene/Resources.h"
 
 namespace hl {
 

@@ -2,7 +2,7 @@
 
 #include "data/LevelDataController.h"
 #include "data/QuestDataController.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace hl {
 

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/XmlRecord.h"
+#include "platform/base/XmlRecord.h"
 
 namespace hl {
 

@@ -7,7 +7,7 @@
 #include "core/Master.h"
 #include "data/CatalogueLoader.h"
 #include "data/QuestDataController.h"
-#include "platform/Prefs.h"
+#include "platform/store/Prefs.h"
 
 namespace hl {
 

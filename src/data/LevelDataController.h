@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "data/LevelData.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace hl {
 

@@ -4,7 +4,7 @@
 
 #include "core/AudioController.h"
 #include "core/Master.h"
-#include "platform/Widgets.h"
+#include "platform/ui/Widgets.h"
 #include "screens/UIController.h"
 
 namespace hl {

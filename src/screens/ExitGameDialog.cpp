@@ -1,7 +1,7 @@
 #include "screens/ExitGameDialog.h"
 
 #include "core/Master.h"
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace hl {
 

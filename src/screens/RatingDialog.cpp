@@ -5,7 +5,7 @@
 #include "core/AudioController.h"
 #include "core/Master.h"
 #include "core/StatsController.h"
-#include "platform/Prefs.h"
+#include "platform/store/Prefs.h"
 #include "screens/SystemBrowser.h"
 #include "screens/UIController.h"
 

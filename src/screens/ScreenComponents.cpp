@@ -1,7 +1,7 @@
 #include "screens/ScreenComponents.h"
 
 #include "core/Master.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
 #include "screens/ExitGameDialog.h"
 #include "screens/RatingDialog.h"

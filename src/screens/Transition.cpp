@@ -4,9 +4,9 @@
 
 #include "core/AudioController.h"
 #include "core/Master.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
-#include "platform/Widgets.h"
+#include "platform/animation/Tween.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Widgets.h"
 
 namespace hl {
 

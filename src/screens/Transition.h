@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
 
 namespace hl {
 

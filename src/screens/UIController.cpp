@@ -6,10 +6,10 @@
 
 #include "core/Master.h"
 #include "core/SceneCameras.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
-#include "platform/Widgets.h"
+#include "platform/animation/Tween.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Widgets.h"
 #include "screens/Transition.h"
 
 namespace hl {

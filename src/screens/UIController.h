@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Template.h"
+#include "platform/base/Math.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Template.h"
 #include "screens/DialogController.h"
 
 namespace hl {

@@ -4,8 +4,8 @@
 
 #include "core/AudioController.h"
 #include "core/Master.h"
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Widgets.h"
 #include "screens/SystemBrowser.h"
 
 namespace hl {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
 #include "screens/UIController.h"
 
 namespace hl {

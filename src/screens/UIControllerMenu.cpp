@@ -7,9 +7,9 @@
 #include "core/SceneCameras.h"
 #include "core/StatsController.h"
 #include "core/TouchController.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "platform/Widgets.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Widgets.h"
 
 namespace hl {
 

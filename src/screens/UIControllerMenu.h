@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
 #include "screens/UIController.h"
 
 namespace hl {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Resources.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/Resources.h"
 
 namespace hl {
 namespace {
@@ -14,10 +14,11 @@ namespace {
 std::vector<std::string> GameClips() {
     std::vector<std::string> clips;
     for (const char* s :
-         {"snd_click", "snd_showHideDialog", "snd_transition", "snd_showLevelTitle", "snd_ready", "snd_go",
-          "snd_victory_2", "snd_defeat", "snd_showStar", "snd_getReward", "snd_unlockUnit", "snd_specialDialog",
-          "snd_buy", "snd_getGold", "snd_unitNeedReload", "snd_unitReload", "snd_unitDead", "snd_freeze",
-          "snd_explosion", "snd_countdownBomb", "snd_enemy05_attack", "snd_skill03_airplane",
+         {"snd_click", "snd_showHideDialog", "snd_transition", "snd_showLevelTitle", "snd_ready",
+          "snd_go", "snd_victory_2", "snd_defeat", "snd_showStar", "snd_getReward",
+          "snd_unlockUnit", "snd_specialDialog", "snd_buy", "snd_getGold", "snd_unitNeedReload",
+          "snd_unitReload", "snd_unitDead", "snd_freeze", "snd_explosion", "snd_countdownBomb",
+          "snd_enemy05_attack", "snd_skill03_airplane",
           // played with a number drawn at random after the name
           "snd_unitSet1", "snd_unitSet2", "snd_zombieDead1", "snd_zombieDead2", "snd_zombieDead3"})
         clips.push_back(std::string("Audios/Sounds/") + s);

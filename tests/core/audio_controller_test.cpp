@@ -6,9 +6,9 @@
 
 #include "core/AudioController.h"
 #include "core/Master.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/Prefs.h"
 #include "support/AudioFiles.h"
 #include "support/TestEnv.h"
 

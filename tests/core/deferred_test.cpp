@@ -5,10 +5,10 @@
 
 #include "core/CoreComponents.h"
 #include "core/Master.h"
-#include "platform/Engine.h"
-#include "platform/Renderers.h"
-#include "platform/Time.h"
-#include "platform/Widgets.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Widgets.h"
 #include "support/TestEnv.h"
 
 using namespace hl;

@@ -7,10 +7,10 @@
 #include "core/StatsController.h"
 #include "core/TouchController.h"
 #include "data/LevelDataController.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
+#include "platform/base/Settings.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
 #include "support/TestEnv.h"
 
 using namespace hl;

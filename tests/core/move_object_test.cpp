@@ -2,10 +2,10 @@
 
 #include "core/Master.h"
 #include "core/MoveObject.h"
-#include "platform/Engine.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/animation/Tween.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Time.h"
 #include "support/TestEnv.h"
 
 using namespace hl;

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "core/Master.h"
 #include "core/StatsController.h"
 #include "data/LevelDataController.h"
 #include "data/QuestDataController.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/base/Clock.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
+#include "support/LogCapture.h"
 #include "support/TestEnv.h"
 
 namespace hl {

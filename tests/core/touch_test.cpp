@@ -6,9 +6,9 @@
 #include "core/CoreComponents.h"
 #include "core/Master.h"
 #include "core/TouchController.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Physics2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
 #include "support/TestEnv.h"
 
 using namespace hl;

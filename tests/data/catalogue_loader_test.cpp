@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "data/CatalogueLoader.h"
 #include "data/LevelData.h"
 #include "data/LevelDataController.h"
+#include "support/LogCapture.h"
 #include "support/TestEnv.h"
 
 namespace hl {

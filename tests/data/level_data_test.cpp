@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "core/Master.h"
 #include "data/LevelDataController.h"
 #include "data/QuestDataController.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/Prefs.h"
+#include "support/LogCapture.h"
 #include "support/TestEnv.h"
 
 namespace hl {

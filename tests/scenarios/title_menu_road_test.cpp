@@ -10,10 +10,10 @@
 #include "core/Master.h"
 #include "core/SceneCameras.h"
 #include "core/StatsController.h"
-#include "platform/Engine.h"
-#include "platform/PlatformComponents.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/PlatformComponents.h"
+#include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
 #include "screens/SystemBrowser.h"
 #include "screens/UIController.h"
 #include "screens/UIControllerMenu.h"
@@ -23,7 +23,7 @@ namespace hl {
 namespace {
 
 class RoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterPlatformComponents();
         RegisterGameComponents();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/TouchController.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
 #include "screens/ScreenFixture.h"
 

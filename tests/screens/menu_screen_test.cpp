@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/TouchController.h"
-#include "platform/Widgets.h"
+#include "platform/ui/Widgets.h"
 #include "screens/ScreenFixture.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerMenu.h"

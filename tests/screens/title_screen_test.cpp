@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Renderer.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Renderer.h"
 #include "screens/ScreenFixture.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerFirstMenu.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "screens/ScreenFixture.h"
 
 namespace hl {

@@ -1,7 +1,8 @@
 #pragma once
-#include <memory>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@ namespace hl::test {
 
 // Routes the default logger into a string for the lifetime of the object.
 class LogCapture {
-public:
+  public:
     LogCapture() : previous_(spdlog::default_logger()) {
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_);
         sink->set_pattern("%l: %v");
@@ -28,7 +29,7 @@ public:
         return lines;
     }
 
-private:
+  private:
     std::ostringstream stream_;
     std::shared_ptr<spdlog::logger> previous_;
 };

@@ -4,18 +4,19 @@
 #include <random>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Time.h"
 
 namespace hl::test {
 
 // A unique temporary folder, removed at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("holdline-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("holdline-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -30,13 +31,13 @@ public:
         return p;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Resource roots pointing at a scratch folder (for documents a test writes), then the real ones.
 class ScratchResources {
-public:
+  public:
     ScratchResources() : saved_(Resources::Roots()) {
         auto roots = saved_;
         roots.insert(roots.begin(), dir.path());
@@ -45,7 +46,7 @@ public:
     ~ScratchResources() { Resources::SetRoots(saved_); }
     TempDir dir;
 
-private:
+  private:
     std::vector<std::filesystem::path> saved_;
 };
 

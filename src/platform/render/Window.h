@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Math.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace hl {
+
+class Engine;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "Holdline";
+};
+
+// The desktop window and its frame loop. The design canvas is scaled to fit the window and
+// letterboxed; the left mouse button and the primary touch finger feed hl::Input in canvas
+// points; F11 or Alt+Enter toggles fullscreen; keyboard text goes to the focused text input.
+// Minimizing or backgrounding the application sends Engine::SendApplicationPause(true), and
+// coming back (false).
+class Window {
+  public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Starts SDL video, events and timers and opens the window. Without a usable display it
+    // returns false and error says how to run without one.
+    bool Open(const WindowOptions& options, std::string* error);
+    void Close();
+    SDL_Window* sdl() const { return window_; }
+
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+
+    // Canvas point (origin bottom-left, y up) of a point in a window of that size: the letterbox
+    // is removed and y flipped. Points in the bars map outside 0..1280 x 0..720.
+    static Vec2 WindowToCanvas(Vec2 windowPoint, int windowWidth, int windowHeight);
+
+    // Hands pending events to the engine. Returns false once the application is asked to quit.
+    bool PumpEvents(Engine& engine);
+    // Frames until quit (window closed or Engine::RequestQuit): events, Engine::Tick with the
+    // measured frame time, pacing to Time::targetFrameRate; then SendApplicationQuit.
+    void Run(Engine& engine);
+
+  private:
+    void Handle(const SDL_Event& e, Engine& engine, bool& quit);
+    void SetPaused(Engine& engine, bool paused);
+    Vec2 ToCanvas(float x, float y) const;
+
+    SDL_Window* window_ = nullptr;
+    bool startedSdl_ = false;
+    bool paused_ = false;
+    bool minimized_ = false;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;
+};
+
+}  // namespace hl

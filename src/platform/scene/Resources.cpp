@@ -1,0 +1,124 @@
+#include "platform/scene/Resources.h"
+
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/scene/Template.h"
+
+namespace fs = std::filesystem;
+
+namespace hl {
+
+namespace {
+std::vector<fs::path>& RootList() {
+    static std::vector<fs::path> roots{fs::path(HOLDLINE_COOKED_DIR),
+                                       fs::path(HOLDLINE_RESOURCES_DIR)};
+    return roots;
+}
+std::map<std::string, TemplatePtr, std::less<>>& TemplateCache() {
+    static std::map<std::string, TemplatePtr, std::less<>> cache;
+    return cache;
+}
+
+// Resource paths are relative and may not climb out of the roots.
+bool SafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    fs::path p(path);
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+void Resources::SetRoots(std::vector<fs::path> roots) {
+    RootList() = std::move(roots);
+    ClearCache();
+}
+const std::vector<fs::path>& Resources::Roots() { return RootList(); }
+void Resources::ClearCache() { TemplateCache().clear(); }
+
+std::optional<fs::path> Resources::FindFile(std::string_view path,
+                                            std::initializer_list<std::string_view> exts) {
+    if (!SafePath(path)) return std::nullopt;
+    std::error_code ec;
+    for (auto& root : RootList())
+        for (auto ext : exts) {
+            fs::path f = root / (std::string(path) + std::string(ext));
+            if (fs::is_regular_file(f, ec)) return f;
+        }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto f = FindFile(path, {".xml", ".json", ".txt", ".toml", ""});
+    if (!f) return std::nullopt;
+    std::ifstream in(*f, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TemplatePtr Resources::LoadTemplate(std::string_view path, std::string* error) {
+    auto& cache = TemplateCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto f = FindFile(path, {".json"});
+    if (!f) return nullptr;
+    std::ifstream in(*f, std::ios::binary);
+    auto tpl = std::make_shared<Template>();
+    tpl->path = std::string(path);
+    try {
+        tpl->doc = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        std::string msg = "document '" + std::string(path) + "' is not valid JSON: " + e.what();
+        spdlog::error("{}", msg);
+        if (error) *error = msg;
+        return nullptr;
+    }
+    cache.emplace(std::string(path), tpl);
+    return tpl;
+}
+
+std::optional<PictureRef> Resources::LoadPicture(std::string_view path) {
+    auto f = FindFile(path, {".png", ".svg"});
+    if (!f) return std::nullopt;
+    std::string p(path);
+    auto slash = p.find_last_of('/');
+    return PictureRef{slash == std::string::npos ? p : p.substr(slash + 1), p, *f};
+}
+
+std::vector<PictureRef> Resources::LoadPicturesInFolder(std::string_view folder) {
+    std::vector<PictureRef> out;
+    if (!SafePath(folder)) return out;
+    std::set<std::string> seen;
+    std::error_code ec;
+    for (auto& root : RootList()) {
+        fs::path dir = root / std::string(folder);
+        if (!fs::is_directory(dir, ec)) continue;
+        std::vector<fs::path> files;
+        for (auto& e : fs::directory_iterator(dir, ec))
+            if (e.is_regular_file() &&
+                (e.path().extension() == ".png" || e.path().extension() == ".svg"))
+                files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (auto& f : files) {
+            std::string name = f.stem().string();
+            if (!seen.insert(name).second) continue;
+            out.push_back({name, std::string(folder) + "/" + name, f});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    return out;
+}
+
+std::optional<fs::path> Resources::FindAudio(std::string_view path) {
+    return FindFile(path, {".wav", ".ogg"});
+}
+
+}  // namespace hl

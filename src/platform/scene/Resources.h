@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hl {
+
+struct Template;
+using TemplatePtr = std::shared_ptr<const Template>;
+
+// A picture known by resource path (without extension) and its short name.
+struct PictureRef {
+    std::string name;            // last part of the path, e.g. "12"
+    std::string path;            // resource path, e.g. "Textures/FX/Explosion/12"
+    std::filesystem::path file;  // cooked PNG if it exists, else the source file
+    bool operator==(const PictureRef& o) const { return path == o.path; }
+};
+
+// Finds resources by path without extension under the resource roots (the cooked folder first, then
+// the source Resources folder). Parsed templates are cached.
+class Resources {
+  public:
+    static void SetRoots(std::vector<std::filesystem::path> roots);
+    static const std::vector<std::filesystem::path>& Roots();
+    static void ClearCache();
+
+    // First file for path + one of the extensions (in order), or none.
+    static std::optional<std::filesystem::path> FindFile(
+        std::string_view path, std::initializer_list<std::string_view> exts);
+    // Text documents: .xml, .json, .txt, .toml.
+    static std::optional<std::string> LoadText(std::string_view path);
+    // Object template (or scene) document at path ("Prefabs/UI/Transition", "Scenes/Menu").
+    // None when missing; a malformed document sets error and yields none.
+    static TemplatePtr LoadTemplate(std::string_view path, std::string* error = nullptr);
+    static std::optional<PictureRef> LoadPicture(std::string_view path);
+    // Every picture directly in a folder, in name order (text order; callers sort as they need).
+    static std::vector<PictureRef> LoadPicturesInFolder(std::string_view folder);
+    // Sound clip file (.wav or .ogg) at path.
+    static std::optional<std::filesystem::path> FindAudio(std::string_view path);
+};
+
+}  // namespace hl

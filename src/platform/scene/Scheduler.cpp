@@ -1,0 +1,121 @@
+#include "platform/scene/Scheduler.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+
+namespace hl {
+
+namespace {
+// Absorbs float drift of summed frame times (60 steps of 1/60 s must reach 1 s).
+constexpr double kEpsilon = 1e-6;
+}  // namespace
+
+uint64_t Scheduler::Add(Component* host, Kind kind, TimeMode mode, double delay,
+                        std::function<void()> fn, double period, std::string name) {
+    Task t;
+    t.hosted = kind != Kind::Unhosted;
+    if (t.hosted) {
+        if (!host || !host->IsAlive()) return 0;
+        t.host = Ref<Component>(host);
+        t.generation = kind == Kind::Invoke ? host->InvokeGeneration() : host->RoutineGeneration();
+    }
+    t.kind = kind;
+    t.mode = mode;
+    double now = mode == TimeMode::Scaled ? Time::time : Time::realtimeSinceStartup;
+    t.due = now + (delay > 0 ? delay : 0.0);
+    t.period = period;
+    t.frame = Time::frameCount;
+    t.fn = std::move(fn);
+    t.name = std::move(name);
+    uint64_t id = nextId_++;
+    (mode == TimeMode::Scaled ? scaled_ : real_).push({t.due, id});
+    tasks_.emplace(id, std::move(t));
+    return id;
+}
+
+bool Scheduler::Cancel(uint64_t id) { return tasks_.erase(id) != 0; }
+
+void Scheduler::CancelInvokes(const Component* host, std::string_view name) {
+    for (auto it = tasks_.begin(); it != tasks_.end();) {
+        const Task& t = it->second;
+        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name)
+            it = tasks_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool Scheduler::IsInvoking(const Component* host, std::string_view name) const {
+    for (auto& [id, t] : tasks_)
+        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name && HostValid(t))
+            return true;
+    return false;
+}
+
+bool Scheduler::HostValid(const Task& t) const {
+    if (!t.hosted) return true;
+    Component* h = t.host.Get();
+    if (!h) return false;
+    if (t.kind == Kind::Invoke) return h->InvokeGeneration() == t.generation;
+    return h->RoutineGeneration() == t.generation;
+}
+
+void Scheduler::RunQueue(Heap& heap, double now) {
+    while (!heap.empty()) {
+        Entry e = heap.top();
+        auto it = tasks_.find(e.id);
+        if (it == tasks_.end() || it->second.due != e.due) {  // cancelled or stale entry
+            heap.pop();
+            continue;
+        }
+        Task& t = it->second;
+        if (t.due > now + kEpsilon || t.frame >= Time::frameCount) break;
+        heap.pop();
+        if (!HostValid(t)) {
+            tasks_.erase(it);
+            continue;
+        }
+        if (t.period >= 0) {
+            // Repeating: keep cadence by adding the period to the due time.
+            std::function<void()> fn = t.fn;
+            t.due += t.period > 0 ? t.period : 0.0;
+            if (t.period <= 0) t.frame = Time::frameCount;
+            heap.push({t.due, e.id});
+            if (fn) fn();
+        } else {
+            std::function<void()> fn = std::move(t.fn);
+            tasks_.erase(it);
+            if (fn) fn();
+        }
+    }
+}
+
+void Scheduler::Run() {
+    RunQueue(real_, Time::realtimeSinceStartup);
+    RunQueue(scaled_, Time::time);
+}
+
+void Scheduler::Clear() {
+    tasks_.clear();
+    scaled_ = Heap();
+    real_ = Heap();
+}
+
+ScopedTask& ScopedTask::operator=(ScopedTask&& o) noexcept {
+    if (this != &o) {
+        Cancel();
+        id_ = o.id_;
+        o.id_ = 0;
+    }
+    return *this;
+}
+
+void ScopedTask::Cancel() {
+    if (id_ && Engine::Current()) Engine::Current()->scheduler().Cancel(id_);
+    id_ = 0;
+}
+
+}  // namespace hl

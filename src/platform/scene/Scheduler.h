@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Object.h"
+
+namespace hl {
+
+class Component;
+
+enum class TimeMode { Scaled, Real };
+
+// Timed callbacks for the whole engine. A task is bound to a host component by handle: it is
+// dropped silently when the host is destroyed, when the host stops its routines (routine tasks;
+// deactivation stops them too) or cancels its invocations (invoke tasks). A task never runs on the
+// frame that scheduled it, so a callback never runs inside the call that scheduled it.
+class Scheduler {
+  public:
+    enum class Kind { Routine, Invoke, Unhosted };
+
+    uint64_t Add(Component* host, Kind kind, TimeMode mode, double delay, std::function<void()> fn,
+                 double period = -1.0, std::string name = {});
+    bool Cancel(uint64_t id);
+    void CancelInvokes(const Component* host, std::string_view name);
+    bool IsInvoking(const Component* host, std::string_view name) const;
+    bool IsPending(uint64_t id) const { return tasks_.count(id) != 0; }
+
+    // Runs every task whose time has come (frame step 4).
+    void Run();
+    size_t PendingCount() const { return tasks_.size(); }
+    void Clear();
+
+  private:
+    struct Task {
+        Ref<Component> host;
+        bool hosted = false;
+        Kind kind = Kind::Routine;
+        TimeMode mode = TimeMode::Scaled;
+        uint32_t generation = 0;
+        double due = 0;
+        double period = -1;
+        int64_t frame = 0;  // frame that scheduled it
+        std::function<void()> fn;
+        std::string name;
+    };
+    struct Entry {
+        double due;
+        uint64_t id;
+        bool operator>(const Entry& o) const { return due != o.due ? due > o.due : id > o.id; }
+    };
+    using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+
+    bool HostValid(const Task& t) const;
+    void RunQueue(Heap& heap, double now);
+
+    std::unordered_map<uint64_t, Task> tasks_;
+    Heap scaled_, real_;
+    uint64_t nextId_ = 1;
+};
+
+// Cancels its task when it goes out of scope.
+class ScopedTask {
+  public:
+    ScopedTask() = default;
+    explicit ScopedTask(uint64_t id) : id_(id) {}
+    ScopedTask(ScopedTask&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+    ScopedTask& operator=(ScopedTask&& o) noexcept;
+    ~ScopedTask() { Cancel(); }
+    void Cancel();
+    uint64_t id() const { return id_; }
+
+  private:
+    uint64_t id_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,431 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/animation/ParticleSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Widgets.h"
+#include "support/LogCapture.h"
+#include "support/TestEnv.h"
+
+using namespace hl;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A solid PNG of w x h pixels at <scratch>/<path>.png.
+void WritePng(const test::ScratchResources& res, const std::string& path, int w, int h,
+              SDL_Color c) {
+    auto file = res.dir.path() / (path + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// A saved screenshot, read back.
+class Shot {
+  public:
+    explicit Shot(const std::filesystem::path& png) {
+        SDL_Surface* raw = IMG_Load(png.string().c_str());
+        if (raw) {
+            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Shot() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_ != nullptr; }
+    int w() const { return s_->w; }
+    int h() const { return s_->h; }
+    // Pixel at canvas point (x, y), y up from the bottom edge.
+    Rgb At(int x, int y) const {
+        int row = s_->h - 1 - y;
+        auto* p = static_cast<Uint8*>(s_->pixels) + row * s_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+  private:
+    SDL_Surface* s_ = nullptr;
+};
+
+bool Near(Rgb a, Rgb b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+const Rgb kBlack{0, 0, 0};
+const Rgb kRed{255, 0, 0};
+const Rgb kBlue{0, 0, 255};
+const Rgb kWhite{255, 255, 255};
+
+// An offscreen frame: a world camera (1 unit = 100 design pixels) and an interface camera
+// (1 unit = 1 design pixel, layer "UI"), both centred on the canvas.
+struct Stage {
+    test::ScratchResources res;
+    Engine engine;
+    Camera* world = nullptr;
+    Camera* ui = nullptr;
+    test::TempDir out;
+
+    Stage() {
+        Renderer::Instance().AttachOffscreen(1280, 720);
+        auto* w = engine.CreateObject("WorldCamera");
+        world = w->AddComponent<Camera>();
+        world->orthographicSize = 3.6f;
+        world->backgroundColor = Color::Black();
+        world->clearBackground = true;
+        world->cullingMask = ~Layers::Mask({"UI"});
+        auto* u = engine.CreateObject("UICamera");
+        ui = u->AddComponent<Camera>();
+        ui->orthographicSize = 360;
+        ui->depth = 1;
+        ui->clearBackground = false;
+        ui->cullingMask = Layers::Mask({"UI"});
+    }
+    GameObject* Sprite(const std::string& name, const std::string& pic, Vec3 pos, int order = 0) {
+        auto* o = engine.CreateObject(name);
+        o->transform().localPosition = pos;
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = pic;
+        sr->sortingOrder = order;
+        return o;
+    }
+    template <class W>
+    W* Ui(const std::string& name, Vec3 pos, GameObject* parent = nullptr) {
+        auto* o = engine.CreateObject(name, parent);
+        o->SetLayerByName("UI");
+        o->transform().localPosition = pos;
+        return o->template AddComponent<W>();
+    }
+    std::unique_ptr<Shot> Draw() {
+        Renderer::Instance().DrawNow();
+        auto png = out.path() / "frame.png";
+        std::string err;
+        EXPECT_TRUE(Renderer::Instance().SaveScreenshot(png, &err)) << err;
+        return std::make_unique<Shot>(png);
+    }
+};
+
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+}  // namespace
+
+TEST(Render, OffscreenFrameIsACanvasSizedPngWithTheSceneDrawn) {
+    Stage st;
+    WritePng(st.res, "Textures/Test/Red", 200, 200, {255, 0, 0, 255});
+    // 200 cooked pixels = 100 design pixels = 1 world unit, centred 200 px left of the middle.
+    st.Sprite("Sprite", "Textures/Test/Red", {-2, 0, 0});
+    auto* label = st.Ui<Label>("Title", {300, 200, 0});
+    label->text = "Holdline";
+    label->size = {400, 80};
+    label->fontSize = 48;
+    label->outlineWidth = 2;
+    st.engine.Tick(test::kFrame);
+    auto shot = st.Draw();
+    ASSERT_TRUE(shot->ok());
+    EXPECT_EQ(shot->w(), 1280);
+    EXPECT_EQ(shot->h(), 720);
+    for (auto [x, y] : {std::pair{440, 360}, {395, 315}, {485, 405}})
+        EXPECT_TRUE(Near(shot->At(x, y), kRed)) << x << "," << y;
+    for (auto [x, y] : {std::pair{385, 360}, {495, 360}, {440, 415}})
+        EXPECT_TRUE(Near(shot->At(x, y), kBlack)) << x << "," << y;
+    auto drawn = Renderer::Instance().LastDrawnObjects();
+    EXPECT_TRUE(Contains(drawn, "Sprite"));
+    EXPECT_TRUE(Contains(drawn, "Title"));
+    EXPECT_EQ(Renderer::Instance().LastDrawCount(), drawn.size());
+    // Some text pixels are lit inside the label's rectangle around canvas (940, 560).
+    int lit = 0;
+    for (int x = 760; x < 1120; x += 2)
+        for (int y = 530; y < 590; y += 2) lit += shot->At(x, y).r > 128;
+    EXPECT_GT(lit, 20);
+}
+
+TEST(Render, LetterboxKeepsTheCanvasAspectOnWideTargets) {
+    Stage st;
+    WritePng(st.res, "Textures/Test/White", 64, 64, {255, 255, 255, 255});
+    ASSERT_TRUE(Renderer::Instance().AttachOffscreen(1600, 720));
+    st.world->backgroundColor = {0, 0, 1, 1};
+    Renderer::Instance().DrawNow();
+    std::string err;
+    auto png = st.out.path() / "wide.png";
+    ASSERT_TRUE(Renderer::Instance().SaveScreenshot(png, &err)) << err;
+    Shot shot(png);
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot.w(), 1600);
+    EXPECT_TRUE(Near(shot.At(100, 360), kBlack));  // bar
+    EXPECT_TRUE(Near(shot.At(800, 360), kBlue));   // canvas
+    EXPECT_TRUE(Near(shot.At(1500, 360), kBlack));
+}
+
+namespace {
+int CountContaining(const std::vector<std::string>& lines,
+                    std::initializer_list<const char*> parts) {
+    int n = 0;
+    for (auto& line : lines) {
+        bool all = true;
+        for (const char* p : parts) all = all && line.find(p) != std::string::npos;
+        n += all;
+    }
+    return n;
+}
+}  // namespace
+
+TEST(Render, MissingPictureOrFontIsReportedOnceAcrossFrames) {
+    test::LogCapture log;
+    Stage st;
+    st.Sprite("Ghost", "Textures/Test/DoesNotExist", {0, 0, 0});
+    auto* pic = st.Ui<Picture>("GhostPicture", {0, 0, 0});
+    pic->picture = "Textures/Test/DoesNotExist";
+    auto* label = st.Ui<Label>("GhostLabel", {0, 100, 0});
+    label->text = "No font";
+    label->font = "Fonts/Missing";
+    for (int i = 0; i < 5; ++i) st.engine.Tick(test::kFrame);
+    auto drawn = Renderer::Instance().LastDrawnObjects();
+    EXPECT_FALSE(Contains(drawn, "Ghost"));
+    EXPECT_FALSE(Contains(drawn, "GhostPicture"));
+    EXPECT_FALSE(Contains(drawn, "GhostLabel"));
+    auto errors = log.Lines("error");
+    EXPECT_EQ(CountContaining(errors, {"Textures/Test/DoesNotExist"}), 1);
+    EXPECT_EQ(CountContaining(errors, {"Fonts/Missing", "Fonts/Missing.ttf"}), 1);
+}
+
+TEST(Render, PictureOnlyAsSvgSourceDrawsNothingAndSaysToCookIt) {
+    test::LogCapture log;
+    Stage st;
+    st.res.dir.Write("Textures/Test/Vector.svg",
+                     "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    st.Sprite("Vector", "Textures/Test/Vector", {0, 0, 0});
+    st.engine.RunFrames(3);
+    EXPECT_FALSE(Contains(Renderer::Instance().LastDrawnObjects(), "Vector"));
+    EXPECT_EQ(CountContaining(log.Lines("error"), {"Textures/Test/Vector", "holdline_assets"}), 1);
+}
+
+TEST(Render, SortingOrderThenTreeOrderDecidesOverlap) {
+    struct Case {
+        int redOrder, blueOrder;
+        Rgb expected;
+    };
+    // Red is created first, so on equal orders blue (later in the tree) is on top.
+    for (const Case& c :
+         {Case{1, 0, kRed}, Case{0, 1, kBlue}, Case{0, 0, kBlue}, Case{-5, -6, kRed}}) {
+        Stage st;
+        WritePng(st.res, "Textures/Test/Red", 100, 100, {255, 0, 0, 255});
+        WritePng(st.res, "Textures/Test/Blue", 100, 100, {0, 0, 255, 255});
+        st.Sprite("Red", "Textures/Test/Red", {0, 0, 0}, c.redOrder);
+        st.Sprite("Blue", "Textures/Test/Blue", {0.1f, 0, 0}, c.blueOrder);
+        auto shot = st.Draw();
+        EXPECT_TRUE(Near(shot->At(645, 360), c.expected)) << c.redOrder << " vs " << c.blueOrder;
+    }
+}
+
+TEST(Render, WidgetsSortByPanelDepthThenWidgetDepth) {
+    struct Case {
+        int redPanel, bluePanel, redDepth, blueDepth;
+        Rgb expected;
+    };
+    for (const Case& c : {Case{1, 0, 0, 5, kRed}, Case{0, 1, 5, 0, kBlue}, Case{0, 0, 3, 2, kRed},
+                          Case{0, 0, 2, 3, kBlue}}) {
+        Stage st;
+        auto* redPanel = st.Ui<Panel>("RedPanel", {0, 0, 0});
+        redPanel->depth = c.redPanel;
+        auto* bluePanel = st.Ui<Panel>("BluePanel", {0, 0, 0});
+        bluePanel->depth = c.bluePanel;
+        auto* red = st.Ui<Picture>("R", {0, 0, 0}, &redPanel->gameObject());
+        red->color = {1, 0, 0, 1};
+        red->depth = c.redDepth;
+        auto* blue = st.Ui<Picture>("B", {10, 0, 0}, &bluePanel->gameObject());
+        blue->color = {0, 0, 1, 1};
+        blue->depth = c.blueDepth;
+        auto shot = st.Draw();
+        EXPECT_TRUE(Near(shot->At(645, 360), c.expected))
+            << c.redPanel << c.bluePanel << c.redDepth << c.blueDepth;
+    }
+}
+
+TEST(Render, PanelAlphaMultipliesIntoEveryDescendant) {
+    Stage st;
+    auto* outer = st.Ui<Panel>("Outer", {0, 0, 0});
+    outer->alpha = 0.5f;
+    auto* direct = st.Ui<Picture>("Direct", {-200, 0, 0}, &outer->gameObject());
+    auto* group = st.engine.CreateObject("Group", &outer->gameObject());
+    auto* inner = group->AddComponent<Panel>();
+    inner->alpha = 0.5f;
+    auto* deep = st.Ui<Picture>("Deep", {200, 0, 0}, st.engine.CreateObject("Holder", group));
+    (void)direct;
+    EXPECT_FLOAT_EQ(deep->FinalAlpha(), 0.25f);
+    auto shot = st.Draw();
+    EXPECT_TRUE(Near(shot->At(440, 360), {128, 128, 128}, 3));
+    EXPECT_TRUE(Near(shot->At(840, 360), {64, 64, 64}, 3));
+    // A sprite inside a panel draws with the panel's widgets and takes its alpha.
+    WritePng(st.res, "Textures/Test/White", 100, 100, {255, 255, 255, 255});
+    auto* spr = st.engine.CreateObject("PanelSprite", &outer->gameObject());
+    spr->SetLayerByName("UI");
+    spr->transform().localPosition = {0, 250, 0};
+    spr->transform().localScale = {100, 100, 1};
+    spr->AddComponent<SpriteRenderer>()->sprite = "Textures/Test/White";
+    auto shot2 = st.Draw();
+    EXPECT_TRUE(Near(shot2->At(640, 610), {128, 128, 128}, 3));
+}
+
+TEST(Render, PanelClippingHidesWhatLiesOutsideItsRectangle) {
+    Stage st;
+    auto* panel = st.Ui<Panel>("Clip", {0, 0, 0});
+    panel->clipping = true;
+    panel->clipSize = {100, 100};
+    auto* pic = st.Ui<Picture>("Wide", {0, 0, 0}, &panel->gameObject());
+    pic->size = {400, 400};
+    auto shot = st.Draw();
+    EXPECT_TRUE(Near(shot->At(640, 360), kWhite));
+    EXPECT_TRUE(Near(shot->At(680, 400), kWhite));
+    EXPECT_TRUE(Near(shot->At(700, 360), kBlack));
+    EXPECT_TRUE(Near(shot->At(640, 300), kBlack));
+    // Entirely outside the clip: not drawn at all.
+    pic->transform().localPosition = {600, 0, 0};
+    pic->size = {100, 100};
+    st.Draw();
+    EXPECT_FALSE(Contains(Renderer::Instance().LastDrawnObjects(), "Wide"));
+}
+
+TEST(Render, FillAmountShowsThatShareOfThePicture) {
+    // A 200 x 200 white picture centred on the canvas: x 540..740, y 260..460.
+    struct Case {
+        FillMethod method;
+        int origin;
+        bool invert;
+        float amount;
+        std::vector<std::pair<int, int>> lit, dark;
+    };
+    const std::vector<Case> cases{
+        {FillMethod::Horizontal,
+         0,
+         false,
+         0.5f,
+         {{545, 360}, {635, 360}},
+         {{645, 360}, {735, 360}}},
+        {FillMethod::Horizontal,
+         1,
+         false,
+         0.5f,
+         {{645, 360}, {735, 360}},
+         {{545, 360}, {635, 360}}},
+        {FillMethod::Horizontal,
+         0,
+         true,
+         0.25f,
+         {{695, 360}, {735, 360}},
+         {{685, 360}, {545, 360}}},
+        {FillMethod::Vertical, 0, false, 0.5f, {{640, 265}, {640, 355}}, {{640, 365}, {640, 455}}},
+        {FillMethod::Vertical, 1, false, 0.5f, {{640, 365}, {640, 455}}, {{640, 265}, {640, 355}}},
+        // Clockwise from the top: a quarter is the top-right quadrant.
+        {FillMethod::Radial360,
+         2,
+         false,
+         0.25f,
+         {{710, 400}, {660, 440}},
+         {{570, 410}, {570, 310}, {710, 310}}},
+        // Counter-clockwise from the top: the top-left quadrant.
+        {FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
+         {{570, 400}, {620, 440}},
+         {{710, 410}, {570, 310}, {710, 310}}},
+        // Three quarters clockwise from the bottom: all but the bottom-right quadrant.
+        {FillMethod::Radial360,
+         0,
+         false,
+         0.75f,
+         {{570, 310}, {570, 410}, {710, 410}},
+         {{710, 310}}},
+        {FillMethod::Horizontal, 0, false, 0.0f, {}, {{545, 360}, {735, 360}}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Stage st;
+        WritePng(st.res, "Textures/Test/White", 400, 400, {255, 255, 255, 255});
+        auto* pic = st.Ui<Picture>("Fill", {0, 0, 0});
+        pic->picture = "Textures/Test/White";
+        pic->size = {200, 200};
+        pic->fillMethod = c.method;
+        pic->fillOrigin = c.origin;
+        pic->invert = c.invert;
+        pic->fillAmount = c.amount;
+        auto shot = st.Draw();
+        for (auto [x, y] : c.lit)
+            EXPECT_TRUE(Near(shot->At(x, y), kWhite)) << "case " << i << " at " << x << "," << y;
+        for (auto [x, y] : c.dark)
+            EXPECT_TRUE(Near(shot->At(x, y), kBlack)) << "case " << i << " at " << x << "," << y;
+    }
+}
+
+TEST(Render, CameraDrawsOnlyTheLayersOfItsCullingMask) {
+    Stage st;
+    WritePng(st.res, "Textures/Test/Red", 100, 100, {255, 0, 0, 255});
+    auto* onUi = st.Sprite("UiLayerSprite", "Textures/Test/Red", {0, 0, 0});
+    onUi->SetLayerByName("UI");  // the world camera skips it; the UI camera sees a 0.5 px dot
+    st.Sprite("DefaultSprite", "Textures/Test/Red", {2, 0, 0});
+    auto* off = st.Sprite("Inactive", "Textures/Test/Red", {-2, 0, 0});
+    off->SetActive(false);
+    auto shot = st.Draw();
+    EXPECT_TRUE(Near(shot->At(840, 360), kRed));
+    EXPECT_TRUE(Near(shot->At(440, 360), kBlack));
+    EXPECT_TRUE(Near(shot->At(660, 360), kBlack));
+    auto drawn = Renderer::Instance().LastDrawnObjects();
+    EXPECT_TRUE(Contains(drawn, "DefaultSprite"));
+    EXPECT_FALSE(Contains(drawn, "Inactive"));
+}
+
+TEST(Render, ParticlesDrawAsSprites) {
+    Stage st;
+    WritePng(st.res, "Textures/Test/Red", 100, 100, {255, 0, 0, 255});
+    auto* o = st.engine.CreateObject("Sparks");
+    o->transform().localPosition = {1, 1, 0};
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->sprite = "Textures/Test/Red";
+    ps->playOnAwake = false;
+    ps->emissionRate = 0;
+    ps->bursts = {{0, 1}};
+    ps->startSpeed = {0, 0};
+    ps->Play();
+    ps->Simulate(0.01f);
+    ASSERT_FALSE(ps->particles().empty());
+    auto shot = st.Draw();
+    EXPECT_TRUE(Contains(Renderer::Instance().LastDrawnObjects(), "Sparks"));
+    EXPECT_TRUE(Near(shot->At(740, 460), kRed));
+}
+
+TEST(Window, CanvasPointsRemoveTheLetterboxAndFlipY) {
+    struct Case {
+        Vec2 window;
+        int w, h;
+        Vec2 canvas;
+    };
+    for (const Case& c : {
+             Case{{0, 0}, 1280, 720, {0, 720}},
+             Case{{640, 360}, 1280, 720, {640, 360}},
+             Case{{1280, 720}, 1280, 720, {1280, 0}},
+             Case{{1280, 720}, 2560, 1440, {640, 360}},
+             Case{{160, 0}, 1600, 720, {0, 720}},  // bars left and right of 160 px
+             Case{{800, 360}, 1600, 720, {640, 360}},
+             Case{{0, 240}, 1280, 1200, {0, 720}},  // bars above and below of 240 px
+             Case{{640, 960}, 1280, 1200, {640, 0}},
+         }) {
+        Vec2 p = Window::WindowToCanvas(c.window, c.w, c.h);
+        EXPECT_NEAR(p.x, c.canvas.x, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(p.y, c.canvas.y, 1e-3) << c.w << "x" << c.h;
+    }
+}
