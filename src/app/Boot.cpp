@@ -6,7 +6,6 @@
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/scene/PlatformComponents.h"
-#include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
 
 namespace hl {
@@ -39,7 +38,6 @@ bool Boot(const BootOptions& options, std::string* error) {
         *error = e.what();
         return false;
     }
-    Time::targetFrameRate = static_cast<int>(Settings::GetInt("game.target_frame_rate", 60));
     RegisterPlatformComponents();
     RegisterGameComponents();
     spdlog::info("data directory: {}", dataDir.string());

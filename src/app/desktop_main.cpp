@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     options.height =
         height > 0 ? height : static_cast<int>(hl::Settings::GetInt("window.height", 720));
     options.fullscreen = fullscreen || hl::Settings::GetBool("window.fullscreen", false);
+    options.maxFrameRate = static_cast<int>(hl::Settings::GetInt("game.target_frame_rate", 60));
+    options.vsync = hl::Settings::GetBool("window.vsync", true);
 
     int code = 0;
     hl::Window window;

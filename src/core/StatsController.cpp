@@ -14,6 +14,7 @@
 #include "data/QuestDataController.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
 #include "platform/store/Prefs.h"
 
 namespace hl {
@@ -190,7 +191,12 @@ void StatsController::OnApplicationPause(bool paused) {
     }
 }
 
-void StatsController::OnApplicationQuit() { SetLastTimeInGame(); }
+void StatsController::OnApplicationQuit() {
+    // Quitting from the background: the store already holds the moment the game went away and
+    // the countdown of then; overwriting them would lose the time away since.
+    if (Engine* engine = Engine::Current(); engine && engine->InBackground()) return;
+    SetLastTimeInGame();
+}
 
 void StatsController::OnDestroy() {
     StopAllRoutines();

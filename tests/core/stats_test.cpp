@@ -326,6 +326,37 @@ TEST_F(StatsTest, PauseAndQuitStoreTheTimeAndResumeCreditsTheAbsence) {
     EXPECT_EQ(SavedInt("lastTimeRemainingEnergy"), 42);
 }
 
+TEST_F(StatsTest, TimeInTheBackgroundIsCreditedOnceOnReturn) {
+    // 0 of 5 energy with a fresh 5-minute countdown, then 10 minutes minimised. The desktop loop
+    // keeps calling Tick meanwhile (10 frames a second) while the wall clock moves on.
+    StoreAbsence(seconds(0), 0, 300);
+    StatsController* stats = StartStats();
+    engine_.SendApplicationPause(true);
+    for (int s = 0; s < 600; ++s) {
+        Clock::Advance(seconds(1));
+        engine_.RunFrames(10, 0.1);
+    }
+    EXPECT_EQ(stats->Energy(), 0) << "nothing regenerates while the game is away";
+    engine_.SendApplicationPause(false);
+    EXPECT_EQ(stats->Energy(), 2);
+    EXPECT_EQ(stats->timeRemainingCountdownEnergy, 300);
+    EXPECT_EQ(SavedInt("Energy"), 2);
+    // Back in the foreground the chain carries on from where it stood.
+    engine_.RunSeconds(2.0);
+    EXPECT_EQ(stats->timeRemainingCountdownEnergy, 298);
+}
+
+TEST_F(StatsTest, QuitFromTheBackgroundKeepsTheMomentOfLeaving) {
+    StoreAbsence(seconds(0), 0, 300);
+    StatsController* stats = StartStats();
+    engine_.SendApplicationPause(true);
+    stats->timeRemainingCountdownEnergy = 1;  // would be stored by a quit that wrote again
+    Clock::Advance(seconds(600));
+    engine_.SendApplicationQuit();
+    EXPECT_EQ(SavedString("lastTimeInGame"), Clock::FormatLocal(kNow, kPattern));
+    EXPECT_EQ(SavedInt("lastTimeRemainingEnergy"), 300);
+}
+
 TEST_F(StatsTest, CounterSettersSave) {
     StatsController* stats = StartStats();
     stats->SetTimesPlay(3);

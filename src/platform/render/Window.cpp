@@ -8,7 +8,6 @@
 
 #include "platform/render/RenderList.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
 
 namespace hl {
@@ -30,6 +29,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     // Touch and mouse are told apart by hand: synthesized events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Read when the renderer is created for this window.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, options.vsync ? "1" : "0");
+    maxFrameRate_ = std::max(options.maxFrameRate, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return fail(std::string("cannot start SDL video: ") + SDL_GetError());
     startedSdl_ = true;
@@ -178,15 +180,19 @@ void Window::Run(Engine& engine) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (PumpEvents(engine) && !engine.QuitRequested()) {
+        if (engine.InBackground()) {
+            // Suspended: sleep until something happens; the time away is no frame's time.
+            SDL_WaitEventTimeout(nullptr, 250);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         Uint64 start = SDL_GetPerformanceCounter();
         double dt = (start - last) / freq;
         last = start;
         engine.Tick(dt);
         if (engine.QuitRequested()) break;
-        // A minimized window needs few frames; otherwise hold the target rate.
-        int fps = minimized_ ? 10 : Time::targetFrameRate;
-        if (fps > 0) {
-            double budget = 1.0 / fps;
+        if (maxFrameRate_ > 0) {
+            double budget = 1.0 / maxFrameRate_;
             double spent = (SDL_GetPerformanceCounter() - start) / freq;
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }

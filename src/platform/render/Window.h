@@ -16,13 +16,17 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     std::string title = "Holdline";
+    // Frames per second at most; 0 leaves the pace to vsync (or to nothing without it).
+    int maxFrameRate = 60;
+    // Present in step with the display's refresh.
+    bool vsync = true;
 };
 
 // The desktop window and its frame loop. The design canvas is scaled to fit the window and
 // letterboxed; the left mouse button and the primary touch finger feed hl::Input in canvas
 // points; F11 or Alt+Enter toggles fullscreen; keyboard text goes to the focused text input.
 // Minimizing or backgrounding the application sends Engine::SendApplicationPause(true), and
-// coming back (false).
+// coming back (false); in between the loop only waits for events.
 class Window {
   public:
     Window() = default;
@@ -46,7 +50,8 @@ class Window {
     // Hands pending events to the engine. Returns false once the application is asked to quit.
     bool PumpEvents(Engine& engine);
     // Frames until quit (window closed or Engine::RequestQuit): events, Engine::Tick with the
-    // measured frame time, pacing to Time::targetFrameRate; then SendApplicationQuit.
+    // measured frame time, pacing to WindowOptions::maxFrameRate; then SendApplicationQuit. No
+    // frames run while the engine is in the background, and the time away is not measured as one.
     void Run(Engine& engine);
 
   private:
@@ -58,6 +63,7 @@ class Window {
     bool startedSdl_ = false;
     bool paused_ = false;
     bool minimized_ = false;
+    int maxFrameRate_ = 60;
     bool fingerDown_ = false;
     int64_t finger_ = 0;
 };

@@ -299,6 +299,7 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
 }
 
 void Engine::Tick(double realDelta) {
+    if (background_) return;
     if (realDelta < 0) realDelta = 0;
     Time::unscaledDeltaTime = static_cast<float>(realDelta);
     Time::deltaTime =
@@ -357,6 +358,7 @@ void Engine::RunSeconds(double seconds, double realDelta) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+    if (!paused) background_ = false;
     ForEachComponent([paused](Component& c) {
         try {
             c.OnApplicationPause(paused);
@@ -364,6 +366,7 @@ void Engine::SendApplicationPause(bool paused) {
             spdlog::error("OnApplicationPause on '{}' failed: {}", c.gameObject().name, e.what());
         }
     });
+    if (paused) background_ = true;
 }
 
 void Engine::SendApplicationQuit() {

@@ -63,7 +63,7 @@ class Engine {
     const std::string& ActiveSceneName() const { return sceneName_; }
 
     // --- frame ---
-    // One whole frame of realDelta seconds of real time.
+    // One whole frame of realDelta seconds of real time. Does nothing while in the background.
     void Tick(double realDelta);
     void RunFrames(int frames, double realDelta = 1.0 / 60.0);
     void RunSeconds(double seconds, double realDelta = 1.0 / 60.0);
@@ -92,7 +92,12 @@ class Engine {
     }
 
     // Application notices, delivered to every component of every live object.
+    // The background notice (paused = true) is delivered, then the engine stops as a suspended
+    // phone app does: Tick runs no frame and advances neither game nor real time, so no deferred
+    // work comes due and nothing is drawn. The return notice (false) restarts it first, then is
+    // delivered; components learn of the time away from the notice and the clock, never as frames.
     void SendApplicationPause(bool paused);
+    bool InBackground() const { return background_; }
     void SendApplicationQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -127,6 +132,7 @@ class Engine {
     bool hasPendingScene_ = false;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    bool background_ = false;
     Scheduler scheduler_;
     Input input_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;

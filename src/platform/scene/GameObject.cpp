@@ -244,6 +244,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
 
 bool GameObject::SendMessage(std::string_view message, const MessageArg& arg) {
     if (!activeInHierarchy() || destroyRequested_) return false;
+    message_detail::Scope scope(message, this);
     bool handled = false;
     // Index loop: a handler may add components.
     for (size_t i = 0; i < components_.size(); ++i) {

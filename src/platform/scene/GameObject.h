@@ -1,5 +1,4 @@
 #pragma once
-#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/scene/MessageArg.h"
 #include "platform/scene/Object.h"
 
 namespace hl {
@@ -14,8 +14,6 @@ namespace hl {
 class GameObject;
 class Component;
 class Engine;
-
-using MessageArg = std::any;
 
 // Layers are named; each name gets a fixed bit index on first use (at most 32).
 struct Layers {
@@ -81,7 +79,7 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
-    // Named message; return true when handled.
+    // Named message; return true when handled. Read the argument with ArgAs.
     virtual bool OnMessage(std::string_view name, const MessageArg& arg) { return false; }
 
     // Deferred work hosted by this component (scaled game time unless stated).
@@ -208,11 +206,5 @@ class GameObject : public Object {
     bool destroyRequested_ = false;
     bool persistentRoot_ = false;
 };
-
-template <class T>
-T ArgAs(const MessageArg& arg, T fallback = T{}) {
-    if (auto* p = std::any_cast<T>(&arg)) return *p;
-    return fallback;
-}
 
 }  // namespace hl

@@ -78,13 +78,20 @@ void Scheduler::RunQueue(Heap& heap, double now) {
             tasks_.erase(it);
             continue;
         }
+        bool hostAway = t.kind == Kind::Invoke && !t.host->isActiveAndEnabled();
         if (t.period >= 0) {
-            // Repeating: keep cadence by adding the period to the due time.
+            // Repeating: keep cadence by adding the period to the due time. A beat that falls
+            // while the host is away is skipped, so a returning host resumes on its beat
+            // without a burst of missed calls.
             std::function<void()> fn = t.fn;
             t.due += t.period > 0 ? t.period : 0.0;
             if (t.period <= 0) t.frame = Time::frameCount;
             heap.push({t.due, e.id});
-            if (fn) fn();
+            if (fn && !hostAway) fn();
+        } else if (hostAway) {
+            // A one-shot invocation waits for its host's next active frame.
+            t.due = now + 2 * kEpsilon;
+            heap.push({t.due, e.id});
         } else {
             std::function<void()> fn = std::move(t.fn);
             tasks_.erase(it);

@@ -19,6 +19,10 @@ enum class TimeMode { Scaled, Real };
 // dropped silently when the host is destroyed, when the host stops its routines (routine tasks;
 // deactivation stops them too) or cancels its invocations (invoke tasks). A task never runs on the
 // frame that scheduled it, so a callback never runs inside the call that scheduled it.
+// Invocations never call into a host that is inactive, disabled or being destroyed: a repeating
+// one skips the beats that fall meanwhile and keeps its cadence, a one-shot one runs on the
+// host's next active frame. Repeating invocations catch up within a frame: a period shorter than
+// the frame's game time runs several times in it.
 class Scheduler {
   public:
     enum class Kind { Routine, Invoke, Unhosted };

@@ -11,6 +11,8 @@ struct Time {
     static inline double time = 0.0;               // scaled seconds since start-up
     static inline double realtimeSinceStartup = 0.0;
     static inline int64_t frameCount = 0;
+    // The rate the game asks for, as a phone build would. The desktop window paces by its own
+    // cap (setting game.target_frame_rate) and vsync, the headless runner by its fixed step.
     static inline int targetFrameRate = 60;
     static inline float maximumDeltaTime = 1.0f / 3.0f;  // caps a stalled frame's game step
 

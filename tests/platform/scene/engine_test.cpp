@@ -243,3 +243,41 @@ TEST(Engine, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
     engine.Tick(test::kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnDestroy"}));
 }
+
+TEST(Engine, NothingTicksInTheBackground) {
+    struct Watcher : Component {
+        int updates = 0;
+        std::vector<std::string> notices;
+        void Update() override { ++updates; }
+        void OnApplicationPause(bool paused) override {
+            bool bg = Engine::Get().InBackground();
+            notices.push_back(std::string(paused ? "away" : "back") +
+                              (bg ? " stopped" : " running"));
+        }
+    };
+    Engine engine;
+    auto* w = engine.CreateObject("W")->AddComponent<Watcher>();
+    engine.Tick(test::kFrame);
+    int real = 0, scaled = 0;
+    w->StartRoutine([&] { ++real; }, 0.5f, true);
+    w->InvokeRepeating([&] { ++scaled; }, 0.1f, 0.1f);
+
+    engine.SendApplicationPause(true);
+    EXPECT_TRUE(engine.InBackground());
+    const int64_t frames = Time::frameCount;
+    const double realNow = Time::realtimeSinceStartup, gameNow = Time::time;
+    engine.RunSeconds(600, 0.1);  // a desktop loop that kept calling Tick
+    EXPECT_EQ(Time::frameCount, frames);
+    EXPECT_EQ(Time::realtimeSinceStartup, realNow);
+    EXPECT_EQ(Time::time, gameNow);
+    EXPECT_EQ(w->updates, 1);
+    EXPECT_EQ(real + scaled, 0);
+
+    engine.SendApplicationPause(false);
+    EXPECT_FALSE(engine.InBackground());
+    EXPECT_EQ(w->notices, (std::vector<std::string>{"away running", "back running"}))
+        << "the leaving notice comes before the stop, the return after the restart";
+    engine.RunSeconds(0.55);
+    EXPECT_EQ(real, 1);
+    EXPECT_EQ(scaled, 5);
+}
