@@ -45,7 +45,9 @@ class DialogController : public Component {
     // Plays the show/hide sound and flies the dialog out through the screen controller in
     // Master::UI (0.4 s, to the top). A given callback replaces the stored one.
     virtual void Close(std::function<void()> onComplete = nullptr);
-    // Called by the dialog manager when the fly-in has ended.
+    // Called by the dialog manager exactly once per opening: when the fly-in has ended, or, for a
+    // dialog closed while still flying in, as the close begins (before its close callback). Work
+    // that must not be lost (recording progress, paying rewards) may rely on it.
     virtual void OnShowComplete() {}
 
     void PlayShowHideSound();

@@ -25,6 +25,27 @@ std::vector<Ref<GameObject>>& ClosingDialogs() {
     return closing;
 }
 
+// Arrival work (OnShowComplete, then the opener's onComplete) of dialogs still flying in.
+struct PendingArrival {
+    Ref<GameObject> dialog;
+    std::function<void()> work;
+};
+std::vector<PendingArrival>& PendingArrivals() {
+    static std::vector<PendingArrival> pending;
+    return pending;
+}
+
+// Runs the dialog's arrival work if it has not run yet; at most once per dialog.
+void Arrive(const GameObject* dialog) {
+    auto& pending = PendingArrivals();
+    auto it = std::find_if(pending.begin(), pending.end(),
+                           [dialog](const PendingArrival& p) { return p.dialog.Get() == dialog; });
+    if (it == pending.end()) return;
+    std::function<void()> work = std::move(it->work);
+    pending.erase(it);
+    if (work) work();
+}
+
 bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* obj) {
     return std::any_of(list.begin(), list.end(),
                        [obj](const Ref<GameObject>& r) { return r.Get() == obj; });
@@ -70,6 +91,7 @@ void UIController::Dialog::Reset() {
     blockTouch.Reset();
     listDialogShowing.clear();
     ClosingDialogs().clear();
+    PendingArrivals().clear();
 }
 
 GameObject* FindObjectIncludingInactive(const std::string& name) {
@@ -217,13 +239,19 @@ GameObject* UIController::ShowDialog(const std::string& dialogName, float durati
     if (known) dialog->transform().SetPosition(start);
 
     Ref<DialogController> ref(controller);
+    auto& pending = PendingArrivals();
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [](const PendingArrival& p) { return !p.dialog; }),
+                  pending.end());
+    pending.push_back({Ref<GameObject>(dialog), [ref, onComplete = std::move(onComplete)] {
+                           if (DialogController* c = ref.Get()) c->OnShowComplete();
+                           if (onComplete) onComplete();
+                       }});
+    Ref<GameObject> arriving(dialog);
     Tween::Move(dialog, pos.size() > kPosCenter ? pos[kPosCenter] : Vec3(), duration)
         .SetRealTime()
         .SetEase(kDefaultEase)
-        .OnComplete([ref, onComplete = std::move(onComplete)] {
-            if (DialogController* c = ref.Get()) c->OnShowComplete();
-            if (onComplete) onComplete();
-        });
+        .OnComplete([arriving] { Arrive(arriving.Get()); });
     return dialog;
 }
 
@@ -236,7 +264,11 @@ void UIController::CloseDialog(GameObject* dialog, float speed, std::function<vo
     if (Contains(closing, dialog)) return;
     closing.emplace_back(dialog);
 
-    // A dialog closed while still flying in stops arriving.
+    // A dialog closed while still flying in arrives first, where it is, so whatever it does on
+    // arrival (the result dialog records progress and pays rewards) runs exactly once and before
+    // its close callback. The arrival may destroy the dialog itself.
+    Arrive(dialog);
+    if (!dialog->IsAlive() || dialog->destroyRequested()) return;
     Tween::Kill(dialog);
     Vec3 end = CloseAnchor(closeDialogType);
     if (Panel* panel = DialogController::PanelOf(dialog)) {

@@ -55,8 +55,9 @@ class UIController : public Component {
     TemplatePtr pf_transition;
     std::vector<Vec3> pos = std::vector<Vec3>(5);  // world positions of the anchors
 
-    // Opens the dialog template "UI/Dialogs/<dialogName>" above the open ones. onComplete runs
-    // when it has arrived at the centre; onCloseComplete is handed to its OnOpen. The tweens run
+    // Opens the dialog template "UI/Dialogs/<dialogName>" above the open ones. Its arrival (the
+    // dialog's OnShowComplete, then onComplete) runs once, when it has reached the centre or when
+    // it is closed before that; onCloseComplete is handed to its OnOpen. The tweens run
     // on real time, so dialogs work while the game is frozen. isTouchAnywhereToCloseDialog has no
     // effect. Returns the dialog object (none when the template is missing or broken).
     GameObject* ShowDialog(const std::string& dialogName, float duration,

@@ -22,11 +22,15 @@ class ProbeDialog : public DialogController {
   public:
     std::vector<std::string> opened;
     int showCompletes = 0;
+    std::vector<std::string>* events = nullptr;
     void OnOpen(const std::vector<std::string>& agruments, std::function<void()> onClose) override {
         opened = agruments;
         DialogController::OnOpen(agruments, std::move(onClose));
     }
-    void OnShowComplete() override { ++showCompletes; }
+    void OnShowComplete() override {
+        ++showCompletes;
+        if (events) events->push_back("OnShowComplete");
+    }
 };
 
 class DialogManagerTest : public test::ScreenFixture {
@@ -241,6 +245,28 @@ TEST_F(DialogManagerTest, ASecondCloseOfTheSameDialogIsIgnored) {
     Run(0.6);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
+}
+
+TEST_F(DialogManagerTest, ADialogClosedDuringItsFlyInStillArrivesOnceBeforeItCloses) {
+    // A result dialog records progress and pays rewards on arrival; a quick close loses nothing.
+    for (double closeAt : {0.0, 0.2, 0.8}) {
+        SCOPED_TRACE(closeAt);
+        std::vector<std::string> events;
+        GameObject* d = Open([&] { events.push_back("closed"); }, 0.6f, ShowType::FromTop,
+                             [&] { events.push_back("arrived"); });
+        auto* probe = d->GetComponent<ProbeDialog>();
+        probe->events = &events;
+        Ref<GameObject> ref(d);
+        if (closeAt > 0) Run(closeAt);
+        Vec3 from = d->transform().position();
+        probe->Close();
+        EXPECT_EQ(events, (std::vector<std::string>{"OnShowComplete", "arrived"}))
+            << "the arrival runs before the close proceeds";
+        EXPECT_EQ(d->transform().position(), from) << "it flies out from where it was";
+        Run(1.0);
+        EXPECT_EQ(events, (std::vector<std::string>{"OnShowComplete", "arrived", "closed"}));
+        EXPECT_FALSE(ref);
+    }
 }
 
 TEST_F(DialogManagerTest, MissingTemplateLeavesNothingBlockedWhenNoDialogIsOpen) {
