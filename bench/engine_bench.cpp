@@ -47,6 +47,26 @@ void BM_DeferredChurn(benchmark::State& state) {
 }
 BENCHMARK(BM_DeferredChurn)->Arg(2000);
 
+// N units, each two levels below the battle root, shooting on a repeating invocation every
+// 0.02 s of game time at double speed: several beats per unit per frame.
+void BM_RepeatingInvokes(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    const int n = static_cast<int>(state.range(0));
+    hl::Engine engine;
+    auto* lanes = engine.CreateObject("Lanes", engine.CreateObject("Battle"));
+    int fired = 0;
+    for (int i = 0; i < n; ++i) {
+        auto* unit = engine.CreateObject("Unit" + std::to_string(i), lanes);
+        unit->AddComponent<Spinner>()->InvokeRepeating([&fired] { ++fired; }, 0.0f, 0.02f);
+    }
+    hl::Time::timeScale = 2.0f;
+    engine.Tick(1.0 / 60.0);
+    for (auto _ : state) engine.Tick(1.0 / 60.0);
+    benchmark::DoNotOptimize(fired);
+    hl::Time::timeScale = 1.0f;
+}
+BENCHMARK(BM_RepeatingInvokes)->Arg(500)->Arg(4000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

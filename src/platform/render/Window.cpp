@@ -106,7 +106,11 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
                 SetPaused(engine, true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                        e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
-                       e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                       e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                // Window managers differ in which of these they send on un-minimising; the game
+                // is frozen until one arrives, so any sign of being visible again counts.
                 if (minimized_) {
                     minimized_ = false;
                     SetPaused(engine, false);
