@@ -186,7 +186,7 @@ void StatsController::OnApplicationPause(bool paused) {
     if (paused) {
         SetLastTimeInGame();
     } else {
-        // The tick chain was not stopped and resumes by itself.
+        // The engine held the tick chain while away; it resumes by itself.
         CheckEnergyGot();
     }
 }
