@@ -64,6 +64,9 @@ bool Scheduler::HostValid(const Task& t) const {
 }
 
 void Scheduler::RunQueue(Heap& heap, double now) {
+    // Due entries that must wait for a later frame are set aside and put back at the end, so
+    // they never hold up the entries behind them.
+    waiting_.clear();
     while (!heap.empty()) {
         Entry e = heap.top();
         auto it = tasks_.find(e.id);
@@ -72,32 +75,42 @@ void Scheduler::RunQueue(Heap& heap, double now) {
             continue;
         }
         Task& t = it->second;
-        if (t.due > now + kEpsilon || t.frame >= Time::frameCount) break;
+        if (t.due > now + kEpsilon) break;
         heap.pop();
+        if (t.frame >= Time::frameCount) {  // scheduled this frame
+            waiting_.push_back(e);
+            continue;
+        }
         if (!HostValid(t)) {
             tasks_.erase(it);
             continue;
         }
         bool hostAway = t.kind == Kind::Invoke && !t.host->isActiveAndEnabled();
-        if (t.period >= 0) {
+        if (t.period > 0) {
             // Repeating: keep cadence by adding the period to the due time. A beat that falls
             // while the host is away is skipped, so a returning host resumes on its beat
             // without a burst of missed calls.
             std::function<void()> fn = t.fn;
-            t.due += t.period > 0 ? t.period : 0.0;
-            if (t.period <= 0) t.frame = Time::frameCount;
+            t.due += t.period;
             heap.push({t.due, e.id});
+            if (fn && !hostAway) fn();
+        } else if (t.period == 0) {
+            // Every frame, once.
+            std::function<void()> fn = t.fn;
+            t.due = now;
+            t.frame = Time::frameCount;
+            waiting_.push_back({t.due, e.id});
             if (fn && !hostAway) fn();
         } else if (hostAway) {
             // A one-shot invocation waits for its host's next active frame.
-            t.due = now + 2 * kEpsilon;
-            heap.push({t.due, e.id});
+            waiting_.push_back(e);
         } else {
             std::function<void()> fn = std::move(t.fn);
             tasks_.erase(it);
             if (fn) fn();
         }
     }
+    for (const Entry& e : waiting_) heap.push(e);
 }
 
 void Scheduler::Run() {

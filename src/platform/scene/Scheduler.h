@@ -22,7 +22,7 @@ enum class TimeMode { Scaled, Real };
 // Invocations never call into a host that is inactive, disabled or being destroyed: a repeating
 // one skips the beats that fall meanwhile and keeps its cadence, a one-shot one runs on the
 // host's next active frame. Repeating invocations catch up within a frame: a period shorter than
-// the frame's game time runs several times in it.
+// the frame's game time runs several times in it; a period of 0 runs once every frame.
 class Scheduler {
   public:
     enum class Kind { Routine, Invoke, Unhosted };
@@ -64,6 +64,7 @@ class Scheduler {
 
     std::unordered_map<uint64_t, Task> tasks_;
     Heap scaled_, real_;
+    std::vector<Entry> waiting_;  // scratch of RunQueue
     uint64_t nextId_ = 1;
 };
 

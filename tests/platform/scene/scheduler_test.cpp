@@ -58,6 +58,26 @@ TEST_F(RepeatingTest, CadenceFollowsGameTimeWithoutDrift) {
     }
 }
 
+TEST_F(RepeatingTest, EveryFrameInvocationRunsOncePerFrameAndHoldsNothingUp) {
+    Host* host = MakeHost();
+    int frames = 0, others = 0, parked = 0;
+    host->InvokeRepeating([&] { ++frames; }, 0.0f, 0.0f);
+    host->Invoke([&] { ++others; }, 0.1f);
+    Host* away = MakeHost("Away");
+    away->Invoke([&] { ++parked; }, 0.0f);
+    away->gameObject().SetActive(false);
+    host->InvokeRepeating(
+        [&] {
+            // Scheduled from a callback with no delay: runs next frame, holds up nothing now.
+            host->Invoke([&] { ++others; }, 0.0f);
+        },
+        0.2f, 1.0f);
+    engine_.RunFrames(30);
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(others, 2);
+    EXPECT_EQ(parked, 0);
+}
+
 TEST_F(RepeatingTest, CancellingFromInsideTheCallbackStopsAtOnce) {
     // Two beats fall in every frame, so a cancel must also stop the second beat of its frame.
     Time::timeScale = 2.0f;
