@@ -123,6 +123,16 @@ class AudioSystem : public EngineSystem {
     const std::vector<OneShotRecord>& recordedOneShots() const { return recorded_; }
     void ClearRecordedOneShots() { recorded_.clear(); }
 
+    // The final output of the device (after every gain and the limiter), recorded between
+    // StartCapture and TakeCapture. Only the device backend records; StartCapture tells.
+    struct MixCapture {
+        int rate = 0;
+        int channels = 0;
+        std::vector<float> samples;  // interleaved, full scale at +-1
+    };
+    bool StartCapture();
+    MixCapture TakeCapture();
+
     void OnStage(FrameStage stage) override;
     void OnShutdown() override;
 
