@@ -75,8 +75,8 @@ std::vector<Cut> FindCuts(const AudioSystem::MixCapture& c) {
             float step = 0;
             for (size_t g = lastLoud > window ? lastLoud - window : 1; g <= lastLoud + 1; ++g)
                 for (int k = 0; k < ch; ++k)
-                    step = std::max(step, std::fabs(c.samples[g * ch + k] -
-                                                    c.samples[(g - 1) * ch + k]));
+                    step = std::max(step,
+                                    std::fabs(c.samples[g * ch + k] - c.samples[(g - 1) * ch + k]));
             cuts.push_back({double(lastLoud) / c.rate, step});
         }
     }
@@ -84,8 +84,9 @@ std::vector<Cut> FindCuts(const AudioSystem::MixCapture& c) {
 }
 
 int FullScaleSamples(const AudioSystem::MixCapture& c) {
-    return static_cast<int>(std::count_if(c.samples.begin(), c.samples.end(),
-                                          [](float s) { return std::fabs(s) >= 32767.0f / 32768; }));
+    return static_cast<int>(std::count_if(c.samples.begin(), c.samples.end(), [](float s) {
+        return std::fabs(s) >= 32767.0f / 32768;
+    }));
 }
 
 class DoorMixTest : public test::ScreenFixture {

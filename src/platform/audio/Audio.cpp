@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/audio/MixStages.h"
 #include "platform/base/Settings.h"
@@ -64,6 +65,7 @@ std::string EnvText(const char* name) {
 
 bool gDeviceWanted = false;
 bool gWarnedNoDevice = false;  // the missing-device warning is given once per process
+std::unordered_set<std::string> gWarnedMissing;  // clip paths, each warned about once per process
 
 class SilentBackend : public AudioBackend {
   public:
@@ -510,8 +512,12 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& path) {
             spdlog::warn("cannot decode sound clip '{}' ({}): {}", path, file->string(), error);
             clip.reset();
         }
-    } else {
-        spdlog::debug("no sound clip '{}'", path);
+    } else if (gWarnedMissing.insert(path).second) {
+        std::string roots;
+        for (const auto& root : Resources::Roots())
+            roots += (roots.empty() ? "" : ", ") + root.string();
+        spdlog::warn("sound file '{}' is missing: no {}.wav or {}.ogg under {}", path, path, path,
+                     roots);
     }
     clips_.emplace(path, clip);
     return clip;

@@ -115,8 +115,8 @@ class AudioSystem : public EngineSystem {
     const char* backendName() const;
     AudioBackendKind backendKind() const { return kind_; }
 
-    // Clip at a resource path; none (and a debug line once) when there is no such file or it
-    // cannot be decoded.
+    // Clip at a resource path; none when there is no such file (one warning per path and
+    // process, naming the files looked for) or it cannot be decoded (a warning).
     AudioClipPtr LoadClip(const std::string& path);
 
     // One-shots played since start, in order (silent backend only, for tests).
