@@ -13,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "platform/audio/Audio.h"
+#include "platform/audio/MixStages.h"
 #include "platform/base/Settings.h"
 #include "screens/ScreenFixture.h"
 
@@ -89,7 +92,7 @@ int FullScaleSamples(const AudioSystem::MixCapture& c) {
     }));
 }
 
-class DoorMixTest : public test::ScreenFixture {
+class MixerOutput : public test::ScreenFixture {
   protected:
     void SetUp() override {
         ScreenFixture::SetUp();
@@ -119,7 +122,7 @@ class DoorMixTest : public test::ScreenFixture {
     UIController* ui_ = nullptr;
 };
 
-TEST_F(DoorMixTest, DoorsOverTheMenuMusicNeverReachFullScale) {
+TEST_F(MixerOutput, DoorsOverTheMenuMusicNeverReachFullScale) {
     audio_->PlayBackgroundMusic("bg_menu", 1.0f, false);
     RunRealTime(0.2);
     auto mix = RecordDoors();
@@ -129,15 +132,46 @@ TEST_F(DoorMixTest, DoorsOverTheMenuMusicNeverReachFullScale) {
     std::printf("door mix over music: %d full-scale samples, peak %.4f\n", FullScaleSamples(mix),
                 peak);
     EXPECT_EQ(FullScaleSamples(mix), 0);
+    EXPECT_LT(peak, OutputStage::kCeiling) << "the doors over the music need no limiting";
 }
 
-TEST_F(DoorMixTest, DoorSoundIsCutWithoutAClick) {
+TEST_F(MixerOutput, DoorSoundIsCutWithoutAClick) {
     auto mix = RecordDoors();
     auto cuts = FindCuts(mix);
     for (const Cut& c : cuts) std::printf("cut at %.3f s: step %.4f\n", c.seconds, c.step);
     // Doors closed and doors open: both cut the door sound while it still sounds.
     ASSERT_GE(cuts.size(), 2u);
     for (const Cut& c : cuts) EXPECT_LT(c.step, 0.01f) << "click at " << c.seconds << " s";
+}
+
+// As the mixer decodes them: below -1 dBFS, and the step from the last frame into the first is
+// no larger than the steps just before and after (each measured as the error of a straight-line
+// prediction from the two frames before it, so steep but smooth waveforms do not count).
+TEST_F(MixerOutput, MusicLoopsPeakBelowFullScaleAndJoinWithoutAClick) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    ASSERT_EQ(format, AUDIO_F32SYS);
+    for (const char* name : {"bg_menu", "bg_gameplay_1", "bg_gameplay_2", "bg_ending"}) {
+        auto clip = AudioSystem::Instance().LoadClip(std::string("Audios/Musics/") + name);
+        ASSERT_TRUE(clip && clip->native) << name;
+        auto* chunk = static_cast<Mix_Chunk*>(clip->native);
+        const auto* s = reinterpret_cast<const float*>(chunk->abuf);
+        const long frames = long(chunk->alen / sizeof(float) / channels);
+        float peak = 0;
+        for (long i = 0; i < frames * channels; ++i) peak = std::max(peak, std::fabs(s[i]));
+        EXPECT_LE(peak, std::pow(10.0f, -1.0f / 20)) << name;
+        auto error = [&](long f, int c) {
+            auto at = [&](long g) { return s[((g % frames + frames) % frames) * channels + c]; };
+            return std::fabs(at(f) - (2 * at(f - 1) - at(f - 2)));
+        };
+        float seam = 0, near = 0;
+        for (int c = 0; c < channels; ++c) {
+            for (long f = 0; f < 3; ++f) seam = std::max(seam, error(f, c));
+            for (long f = 40; f < 300; ++f) near = std::max({near, error(f, c), error(-f, c)});
+        }
+        EXPECT_LE(seam, near) << name << " clicks where it loops";
+    }
 }
 
 }  // namespace
