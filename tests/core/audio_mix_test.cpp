@@ -1,6 +1,7 @@
 // The door transition through the real mixer: its output is recorded after the mix (a file
 // device that writes to /dev/null keeps the pace of a sound card) and checked for clipping and
 // for clicks where the door sound is cut.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <SDL_mixer.h>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixStages.h"
@@ -142,6 +141,18 @@ TEST_F(MixerOutput, DoorSoundIsCutWithoutAClick) {
     // Doors closed and doors open: both cut the door sound while it still sounds.
     ASSERT_GE(cuts.size(), 2u);
     for (const Cut& c : cuts) EXPECT_LT(c.step, 0.01f) << "click at " << c.seconds << " s";
+}
+
+TEST_F(MixerOutput, StoppedSoundsFreeTheirChannelsPausedOrNot) {
+    audio_->PlayBackgroundMusic("bg_menu");
+    audio_->PlaySound("snd_transition", 1.0f);
+    audio_->PlaySound("snd_click", 1.0f);
+    RunRealTime(0.05);
+    audio_->audioSource_OneShot->Pause();
+    audio_->StopSound();
+    audio_->StopBackgroundMusic();
+    RunRealTime(0.25);  // past the fade and the halt that follows it
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 // As the mixer decodes them: below -1 dBFS, and the step from the last frame into the first is

@@ -233,7 +233,8 @@ class MixerBackend : public AudioBackend {
     }
     void Cut(int ch) {
         if (!Mix_Playing(ch) || cut_[ch]) return;
-        if (!FloatMix()) {
+        // A paused channel is silent already and would never expire.
+        if (!FloatMix() || Mix_Paused(ch)) {
             Mix_HaltChannel(ch);
             return;
         }

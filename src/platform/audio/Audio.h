@@ -96,7 +96,9 @@ double ProbeAudioLength(const std::filesystem::path& file);
 
 // The engine's audio: owns the backend, the clip cache and the clock of every playing source.
 // Sources advance by the real frame time at the start of each frame; volume and mute changes made
-// during a frame reach the output at its end.
+// during a frame reach the output at its end. On the device every change of gain (volume, mute,
+// stop, resume, a clip started over) glides over a few milliseconds rather than clicking, and
+// the mix keeps 6 dB of headroom with a limiter under -1 dBFS, so it never clips.
 class AudioSystem : public EngineSystem {
   public:
     struct OneShotRecord {
