@@ -1,7 +1,13 @@
 // Every clip name the game plays resolves to a real file with sound in it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +53,46 @@ TEST(AudioAssets, MusicLoopsAreCompressed) {
         EXPECT_EQ(file->extension(), ".ogg") << m;
         EXPECT_GT(ProbeAudioLength(*file), 15.0) << m << " is too short for a loop";
     }
+}
+
+// Samples of a 16-bit PCM WAV, empty when the file is something else.
+std::vector<int16_t> WavSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    auto le32 = [&](size_t p) {
+        return uint32_t(d[p] | d[p + 1] << 8 | d[p + 2] << 16) | uint32_t(d[p + 3]) << 24;
+    };
+    int bits = 0;
+    for (size_t pos = 12; pos + 8 <= d.size(); pos += 8 + le32(pos + 4) + (le32(pos + 4) & 1)) {
+        if (std::memcmp(&d[pos], "fmt ", 4) == 0) bits = d[pos + 8 + 14];
+        if (std::memcmp(&d[pos], "data", 4) != 0 || bits != 16) continue;
+        size_t n = std::min<size_t>(le32(pos + 4), d.size() - pos - 8) / 2;
+        std::vector<int16_t> out(n);
+        std::memcpy(out.data(), &d[pos + 8], n * 2);
+        return out;
+    }
+    return {};
+}
+
+// Peak at most -1 dBFS, so an effect alone never clips; first and last samples at silence, so
+// starting or ending it does not click.
+TEST(AudioAssets, EveryShippedSoundPeaksBelowFullScaleAndStartsAndEndsSilent) {
+    const double ceiling = 32768 * std::pow(10.0, -1.0 / 20) + 1;
+    int checked = 0;
+    for (const std::string& clip : GameClips()) {
+        auto file = Resources::FindAudio(clip);
+        if (!file || file->extension() != ".wav") continue;
+        auto s = WavSamples(*file);
+        ASSERT_FALSE(s.empty()) << clip << " is not 16-bit PCM";
+        int peak = 0;
+        for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_LE(peak, ceiling) << clip;
+        EXPECT_LE(std::abs(int(s.front())), 64) << clip << " starts mid-waveform";
+        EXPECT_LE(std::abs(int(s.back())), 64) << clip << " ends mid-waveform";
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
 }
 
 }  // namespace

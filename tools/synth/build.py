@@ -11,9 +11,9 @@ oggenc (Debian package vorbis-tools) into Audios/Musics/.
 """
 
 import argparse
+import math
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -23,8 +23,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import music  # noqa: E402
+import musicfile  # noqa: E402
 import sfx  # noqa: E402
-from synth import SR, finish, write_wav  # noqa: E402
+from synth import SR, db, finish, peak, write_wav  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 AUDIO = os.path.join(ROOT, "Resources", "Audios")
@@ -34,24 +35,32 @@ MAX_EFFECT_S = 1.5
 LONG_EFFECTS = {"snd_victory_2": 4.0, "snd_defeat": 4.0, "snd_skill03_airplane": 3.0}
 
 
+def check_effect(name, sig):
+    """Every effect must leave headroom and start and end at silence."""
+    top = peak(sig)
+    if top > db(-1.0) + 1e-9:
+        sys.exit(f"{name} peaks at {20 * math.log10(top):.2f} dBFS, above -1 dBFS")
+    if abs(sig[0]) > 1e-3 or abs(sig[-1]) > 1e-3:
+        sys.exit(f"{name} starts or ends mid-waveform ({sig[0]:.4f}, {sig[-1]:.4f})")
+
+
 def render_effect(name, recipe):
     sig = finish(recipe(), max_dur=LONG_EFFECTS.get(name, MAX_EFFECT_S))
+    check_effect(name, sig)
     path = os.path.join(AUDIO, "Sounds", name + ".wav")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     write_wav(path, [sig])
-    return len(sig) / SR
+    return len(sig) / SR, ""
 
 
 def render_music(name, track, wav_dir):
     left, right = track()
-    wav = os.path.join(wav_dir, name + ".wav")
-    write_wav(wav, [left, right])
+    halves = musicfile.halves_likeness([left, right])
     out = os.path.join(AUDIO, "Musics", name + ".ogg")
     os.makedirs(os.path.dirname(out), exist_ok=True)
-    # A fixed stream serial keeps re-renders byte-identical.
-    subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "--serial", "1", "-o", out, wav],
-                   check=True)
-    return len(left) / SR
+    top, seam, near = musicfile.encode_loop(left, right, out, wav_dir, OGG_QUALITY)
+    return len(left) / SR, (f"peak {top:.2f} dBFS, seam step {seam:.4f} (near it {near:.4f}), "
+                            f"halves alike {halves:.2f}")
 
 
 def main():
@@ -67,21 +76,21 @@ def main():
     for name, recipe in sfx.EFFECTS.items():
         if selected(name):
             t0 = time.time()
-            dur = render_effect(name, recipe)
+            dur, _ = render_effect(name, recipe)
             print(f"{name:40s} {dur:5.2f} s  ({time.time() - t0:.1f} s)")
 
     tracks = [(n, t) for n, t in music.TRACKS.items() if selected(n)]
     if not tracks:
         return
-    if shutil.which("oggenc") is None:
-        sys.exit("oggenc not found; install it with: apt-get install vorbis-tools")
+    if shutil.which("oggenc") is None or shutil.which("oggdec") is None:
+        sys.exit("oggenc or oggdec not found; install them with: apt-get install vorbis-tools")
     wav_dir = args.keep_wav or tempfile.mkdtemp(prefix="holdline_music_")
     os.makedirs(wav_dir, exist_ok=True)
     try:
         for name, track in tracks:
             t0 = time.time()
-            dur = render_music(name, track, wav_dir)
-            print(f"{name:40s} {dur:5.2f} s  ({time.time() - t0:.1f} s)")
+            dur, note = render_music(name, track, wav_dir)
+            print(f"{name:40s} {dur:5.2f} s  ({time.time() - t0:.1f} s)  {note}")
     finally:
         if not args.keep_wav:
             shutil.rmtree(wav_dir, ignore_errors=True)

@@ -92,6 +92,7 @@ CHORDS = {
     "Am": ["A", "C", "E"], "Em": ["E", "G", "B"], "Dm": ["D", "F", "A"],
     "D7": ["D", "F#", "A", "C"], "Bb": ["Bb", "D", "F"], "Gm": ["G", "Bb", "D"],
     "A": ["A", "C#", "E"], "B": ["B", "D#", "F#"], "D": ["D", "F#", "A"],
+    "E": ["E", "G#", "B"],
 }
 
 
@@ -291,53 +292,106 @@ def beats_to_s(loop, beats):
 # --- Tracks -----------------------------------------------------------------
 
 def bg_menu():
-    """Upbeat military march in C: brass tune, oom-pah tuba, snare cadence."""
+    """Upbeat military march in C, four strains that never repeat one another.
+
+    A (bars 1-4) states the tune on brass; A' (5-8) answers it higher with a
+    fiddle counter-line and cadences; B (9-12) turns to A minor and F, legato
+    reed tune over a walking tuba, brushed snare; A'' (13-16) brings the tune
+    back an octave up with glockenspiel over a four-to-the-bar drive (kick on
+    every beat, back-beat snare, eighth hats, tuba in octaves), turning on
+    D7-G back into the first bar.
+    """
     L = Loop(120, 64, echo_beats=0.5, echo_feedback=0.2, room=0.9, room_decay=1.4)
-    bars = ["C", "F", "C", "G", "C", "F", "G", "C", "Am", "Em", "F", "C", "F", "C", "D7", "G"]
+    bars = ["C", "F", "C", "G",  "C", "Am", "D7", "G",
+            "Am", "Em", "F", "E",  "C", "F", "D7", "G"]
     tune = [
+        # A: the call
         "G4:.75 G4:.25 C5:1 E5:.75 D5:.25 C5:1",
         "A4:.75 A4:.25 C5:1 F5:1.5 E5:.5",
         "E5:.75 D5:.25 C5:1 G4:1 E4:1",
         "D4:.75 E4:.25 F4:.5 G4:.5 A4:.5 B4:.5 D5:1",
-        "G4:.75 G4:.25 C5:1 E5:.75 D5:.25 C5:1",
-        "A4:.75 A4:.25 C5:1 F5:.75 G5:.25 A5:1",
-        "G5:.75 F5:.25 E5:.5 D5:.5 B4:1 D5:1",
-        "C5:1.5 G4:.5 C5:1 r:1",
-        "E5:.75 E5:.25 A5:1 E5:1 C5:1",
-        "B4:.75 B4:.25 E5:1 B4:1 G4:1",
-        "A4:.75 B4:.25 C5:.5 D5:.5 E5:1 F5:1",
-        "G5:1.5 E5:.5 C5:1 G4:1",
-        "A4:.75 A4:.25 C5:1 F5:1 A5:1",
-        "G5:.75 E5:.25 C5:1 E5:1 G5:1",
-        "F#5:.75 E5:.25 D5:1 A4:1 C5:1",
-        "B4:1.5 A4:.5 G4:1 r:1",
+        # A': the answer, climbing and closing on the dominant
+        "E5:.75 E5:.25 G5:1 C6:.75 B5:.25 G5:1",
+        "A5:.75 G5:.25 E5:.5 C5:.5 A4:1 C5:1",
+        "D5:.5 E5:.5 F#5:.5 A5:.5 C6:1 A5:1",
+        "G5:1.5 D5:.5 B4:1 r:1",
+        # B: minor trio, long notes
+        "C5:1.5 B4:.5 A4:1 E5:1",
+        "B4:2 G4:1 E4:1",
+        "A4:1 C5:1 F5:1.5 E5:.5",
+        "D5:1 B4:1 G#4:2",
+        # A'': the call returns, an octave up, and turns back to the top
+        "G5:.75 G5:.25 C6:1 E6:.75 D6:.25 C6:1",
+        "A5:.75 A5:.25 C6:1 F6:1 A5:1",
+        "F#5:.75 E5:.25 D5:1 A5:1 C6:1",
+        "B5:1.5 A5:.5 G5:.5 F5:.5 D5:1",
     ]
+    counter = {  # fiddle counter-line under the answer
+        4: "C5:2 E5:2", 5: "C5:2 E5:2", 6: "A4:2 F#4:2", 7: "G4:2 B4:1 r:1",
+    }
     spb = beats_to_s(L, 1)
     for b, (ch, line) in enumerate(zip(bars, tune)):
         t = b * 4
-        melody(L, line, t, horn, 0.55, 0.0, echo=0.12, room=0.25, legato=0.85)
-        if b >= 8:
-            # Glockenspiel doubles the tune an octave up in the second strain.
+        trio = 8 <= b < 12
+        if trio:
+            melody(L, line, t, square_lead, 0.34, 0.1, echo=0.18, room=0.35, legato=0.95)
+        else:
+            lead_gain = 0.42 if b >= 12 else 0.55
+            melody(L, line, t, horn, lead_gain, 0.0, echo=0.12, room=0.25, legato=0.85)
+        if b in counter:
+            melody(L, counter[b], t, fiddle, 0.16, -0.4, room=0.3, legato=0.95)
+        if b >= 12:
+            # Glockenspiel doubles the returning tune.
             for beat, m, d in notes(line):
                 if m is not None:
-                    L.add(voiced(glock, m + 12, 0.8), t + beat, 0.14, 0.35, room=0.3)
+                    L.add(voiced(glock, m, 0.8), t + beat, 0.13, 0.35, room=0.3)
         r = root(ch, 2)
         fifth = r + 7 if r + 7 <= midi("A2") else r - 5
-        L.add(voiced(tuba, r, spb * 0.8), t, 0.55, -0.1)
-        L.add(voiced(tuba, fifth, spb * 0.8), t + 2, 0.5, -0.1)
-        for off in (1, 3):
-            for m in chord_midis(ch, 4):
-                L.add(voiced(horn, m - 12, spb * 0.35, 1400), t + off, 0.11, -0.35, room=0.2)
-        # Bass drum with cymbal on the strong beats, snare cadence on top.
-        for off in (0, 2):
-            L.add(kick(110, 50, 0.5, 0.14), t + off, 0.6)
-        roll = b % 4 == 3
-        steps(L, "X.x.X.x.xxxxXXXX" if roll else "X..xX.x.X..xX.xx", t, snare(230, seed=1), 0.32,
-              0.15, room=0.15)
-        if b % 8 == 0:
-            L.add(crash(), t, 0.22, 0.3, room=0.2)
+        tutti = b >= 12
+        if trio:
+            # Walking tuba: root, third, fifth, a step up to the next bar.
+            for k, m in enumerate((r, r + 3 if ch in ("Am", "Em") else r + 4, fifth, r + 2)):
+                L.add(voiced(tuba, m, spb * 0.9), t + k, 0.45, -0.1)
+        elif tutti:
+            # Tuba in octaves on every beat under the returning call.
+            for k, m in enumerate((r, r + 12, fifth, fifth + 12)):
+                L.add(voiced(tuba, m, spb * 0.45), t + k, 0.5 if k % 2 == 0 else 0.32, -0.1)
         else:
-            L.add(hat(True), t, 0.1, 0.3)
+            L.add(voiced(tuba, r, spb * 0.8), t, 0.55, -0.1)
+            L.add(voiced(tuba, fifth, spb * 0.8), t + 2, 0.5, -0.1)
+        if trio:
+            offbeats, length, g = (1, 2, 3), 0.6, 0.08
+        elif tutti:
+            offbeats, length, g = (0.5, 1.5, 2.5, 3.5), 0.22, 0.09
+        else:
+            offbeats, length, g = (1, 3), 0.35, 0.11
+        for off in offbeats:
+            for m in chord_midis(ch, 4):
+                L.add(voiced(horn, m - 12, spb * length, 1400), t + off, g, -0.35, room=0.2)
+        # Bass drum and snare: a brushed trio, a driving four-to-the-bar return.
+        kicks = (0,) if trio else ((0, 1, 2, 3) if tutti else (0, 2))
+        for off in kicks:
+            L.add(kick(110, 50, 0.5, 0.14), t + off, 0.5 if trio or tutti else 0.6)
+        if trio:
+            pattern, g = "x...x.x.x...x.xx", 0.16
+        elif b == 15:
+            pattern, g = "X.x.XxxxXXXXXXXX", 0.34
+        elif tutti:
+            pattern, g = "..X...X...X..xX.", 0.3
+        elif b % 4 == 3:
+            pattern, g = "X.x.X.x.xxxxXXXX", 0.32
+        else:
+            pattern, g = "X..xX.x.X..xX.xx", 0.32
+        steps(L, pattern, t, snare(230, seed=1), g, 0.15, room=0.15)
+        if b in (0, 12, 14):
+            L.add(crash(), t, 0.22 if b == 0 else 0.16, 0.3, room=0.2)
+        elif b == 8:
+            L.add(crash(), t, 0.12, 0.3, room=0.3)
+        elif tutti:
+            for off in range(8):
+                L.add(hat(False, seed=off), t + off * 0.5, 0.06 if off % 2 else 0.09, 0.3)
+        else:
+            L.add(hat(True), t, 0.07 if trio else 0.1, 0.3)
     return L.render()
 
 

@@ -12,7 +12,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <unordered_set>
 
+#include "platform/audio/MixStages.h"
 #include "platform/base/Settings.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
@@ -41,6 +44,8 @@ class AudioBackend {
     virtual void StopOneShot(int handle) {}
     virtual void PauseOneShot(int handle, bool paused) {}
     virtual void SetOneShotGain(int handle, float gain) {}
+    virtual bool StartCapture() { return false; }
+    virtual AudioSystem::MixCapture TakeCapture() { return {}; }
     virtual void Close() {}
 };
 
@@ -60,6 +65,7 @@ std::string EnvText(const char* name) {
 
 bool gDeviceWanted = false;
 bool gWarnedNoDevice = false;  // the missing-device warning is given once per process
+std::unordered_set<std::string> gWarnedMissing;  // clip paths, each warned about once per process
 
 class SilentBackend : public AudioBackend {
   public:
@@ -76,11 +82,17 @@ class SilentBackend : public AudioBackend {
     int nextHandle_ = 0;
 };
 
+// SDL_mixer sums its channels in float without clamping, so the output stage sees the true sum
+// and can keep it under full scale. Every channel runs through its own gain ramp instead of
+// SDL_mixer's stepped volume; a cut ramps the channel to silence and halts it shortly after.
 class MixerBackend : public AudioBackend {
   public:
     static constexpr int kChannels = 32;
     static constexpr int kVoices = 8;  // channels 0..7 belong to sources' own clips
     static constexpr int kOneShotGroup = 1;
+    // A cut channel is halted this long after its ramp began; by then it has been silent for
+    // at least one device buffer.
+    static constexpr int kCutHaltMs = 100;
 
     static std::unique_ptr<MixerBackend> Open(std::string* error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -88,7 +100,7 @@ class MixerBackend : public AudioBackend {
             return nullptr;
         }
         Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
             *error = Mix_GetError();
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -99,7 +111,10 @@ class MixerBackend : public AudioBackend {
         Mix_ReserveChannels(kVoices);
         Mix_GroupChannels(kVoices, kChannels - 1, kOneShotGroup);
         Mix_QuerySpec(&b->frequency_, &b->format_, &b->outChannels_);
+        for (auto& ramp : b->ramps_) ramp.SetFormat(b->frequency_, b->outChannels_);
+        b->output_.SetRate(b->frequency_);
         b->open_ = true;
+        Mix_SetPostMix(&MixerBackend::PostMix, b.get());
         return b;
     }
     ~MixerBackend() override { Close(); }
@@ -124,11 +139,13 @@ class MixerBackend : public AudioBackend {
     }
 
     int AcquireVoice() override {
-        for (int v = 0; v < kVoices; ++v)
-            if (!voiceUsed_[v]) {
-                voiceUsed_[v] = true;
-                return v;
-            }
+        // Prefer a voice whose last clip has finished fading out.
+        for (bool fadingToo : {false, true})
+            for (int v = 0; v < kVoices; ++v)
+                if (!voiceUsed_[v] && (fadingToo || !Mix_Playing(v))) {
+                    voiceUsed_[v] = true;
+                    return v;
+                }
         if (!warnedVoices_) {
             spdlog::warn("more than {} audio players are playing clips; the extra ones are silent",
                          kVoices);
@@ -138,24 +155,22 @@ class MixerBackend : public AudioBackend {
     }
     void ReleaseVoice(int voice) override {
         if (voice < 0 || voice >= kVoices) return;
-        Mix_HaltChannel(voice);
+        Cut(voice);
         voiceUsed_[voice] = false;
     }
     void StartVoice(int voice, const AudioClip& clip, bool loop, float gain) override {
         if (voice < 0 || voice >= kVoices || !clip.native) return;
-        Mix_HaltChannel(voice);
-        Mix_Volume(voice, ToMix(gain));
-        Mix_PlayChannel(voice, static_cast<Mix_Chunk*>(clip.native), loop ? -1 : 0);
+        // A clip's first sample may sit anywhere in a waveform (a loop starts where it ends).
+        Begin(voice, clip, loop ? -1 : 0, 0.0f, gain);
     }
     void StopVoice(int voice) override {
-        if (voice >= 0 && voice < kVoices) Mix_HaltChannel(voice);
+        if (voice >= 0 && voice < kVoices) Cut(voice);
     }
     void PauseVoice(int voice, bool paused) override {
-        if (voice < 0 || voice >= kVoices) return;
-        paused ? Mix_Pause(voice) : Mix_Resume(voice);
+        if (voice >= 0 && voice < kVoices) Pause(voice, paused);
     }
     void SetVoiceGain(int voice, float gain) override {
-        if (voice >= 0 && voice < kVoices) Mix_Volume(voice, ToMix(gain));
+        if (voice >= 0 && voice < kVoices) SetGain(voice, gain);
     }
 
     int StartOneShot(const AudioClip& clip, float gain) override {
@@ -163,24 +178,39 @@ class MixerBackend : public AudioBackend {
         int ch = Mix_GroupAvailable(kOneShotGroup);
         if (ch < 0) ch = Mix_GroupOldest(kOneShotGroup);  // all busy: the oldest gives way
         if (ch < 0) return -1;
-        Mix_Volume(ch, ToMix(gain));
-        if (Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(clip.native), 0) < 0) return -1;
+        // Effects start from silence themselves, so they keep their attack.
+        if (!Begin(ch, clip, 0, gain, gain)) return -1;
         ++generation_[ch];
         return Handle(ch);
     }
     void StopOneShot(int handle) override {
-        if (int ch = Channel(handle); ch >= 0) Mix_HaltChannel(ch);
+        if (int ch = Channel(handle); ch >= 0) Cut(ch);
     }
     void PauseOneShot(int handle, bool paused) override {
-        if (int ch = Channel(handle); ch >= 0) paused ? Mix_Pause(ch) : Mix_Resume(ch);
+        if (int ch = Channel(handle); ch >= 0) Pause(ch, paused);
     }
     void SetOneShotGain(int handle, float gain) override {
-        if (int ch = Channel(handle); ch >= 0) Mix_Volume(ch, ToMix(gain));
+        if (int ch = Channel(handle); ch >= 0) SetGain(ch, gain);
+    }
+
+    bool StartCapture() override {
+        std::lock_guard lock(captureMutex_);
+        capture_.clear();
+        capturing_ = true;
+        return true;
+    }
+    AudioSystem::MixCapture TakeCapture() override {
+        std::lock_guard lock(captureMutex_);
+        capturing_ = false;
+        AudioSystem::MixCapture out{frequency_, outChannels_, std::move(capture_)};
+        capture_.clear();
+        return out;
     }
 
     void Close() override {
         if (!open_) return;
         open_ = false;
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         Mix_Quit();
@@ -189,9 +219,63 @@ class MixerBackend : public AudioBackend {
 
   private:
     MixerBackend() = default;
-    static int ToMix(float gain) {
-        return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+
+    bool FloatMix() const { return format_ == AUDIO_F32SYS; }
+
+    bool Begin(int ch, const AudioClip& clip, int loops, float from, float gain) {
+        Mix_HaltChannel(ch);  // also drops the channel's effects
+        Mix_UnregisterAllEffects(ch);
+        Mix_Volume(ch, MIX_MAX_VOLUME);
+        cut_[ch] = false;
+        ramps_[ch].Restart(from, gain);
+        if (FloatMix()) Mix_RegisterEffect(ch, &MixerBackend::RampEffect, nullptr, &ramps_[ch]);
+        return Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(clip.native), loops) >= 0;
     }
+    void Cut(int ch) {
+        if (!Mix_Playing(ch) || cut_[ch]) return;
+        // A paused channel is silent already and would never expire.
+        if (!FloatMix() || Mix_Paused(ch)) {
+            Mix_HaltChannel(ch);
+            return;
+        }
+        cut_[ch] = true;
+        ramps_[ch].SetTarget(0);
+        Mix_ExpireChannel(ch, kCutHaltMs);
+    }
+    void SetGain(int ch, float gain) {
+        gain = std::clamp(gain, 0.0f, 1.0f);
+        if (cut_[ch]) return;  // fading out for good
+        if (FloatMix())
+            ramps_[ch].SetTarget(gain);
+        else
+            Mix_Volume(ch, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+    }
+    void Pause(int ch, bool paused) {
+        if (paused) {
+            Mix_Pause(ch);
+            return;
+        }
+        ramps_[ch].RestartFromSilence();  // resumes in the middle of a waveform
+        Mix_Resume(ch);
+    }
+
+    // Audio thread: a channel's samples before they are summed.
+    static void RampEffect(int, void* stream, int len, void* ramp) {
+        auto* self = static_cast<GainRamp*>(ramp);
+        int channels = self->channels();
+        self->Process(static_cast<float*>(stream), len / int(sizeof(float)) / channels, channels);
+    }
+    // Audio thread: the summed buffer before it goes to the device.
+    static void PostMix(void* self, Uint8* stream, int len) {
+        auto* b = static_cast<MixerBackend*>(self);
+        if (!b->FloatMix()) return;
+        auto* samples = reinterpret_cast<float*>(stream);
+        int count = len / int(sizeof(float));
+        b->output_.Process(samples, count / b->outChannels_, b->outChannels_);
+        std::lock_guard lock(b->captureMutex_);
+        if (b->capturing_) b->capture_.insert(b->capture_.end(), samples, samples + count);
+    }
+
     int Handle(int ch) const { return ch | static_cast<int>((generation_[ch] & 0x7fffff) << 8); }
     // The channel of a handle while it still plays that one-shot, else -1.
     int Channel(int handle) const {
@@ -207,7 +291,13 @@ class MixerBackend : public AudioBackend {
     int outChannels_ = 0;
     std::array<bool, kVoices> voiceUsed_{};
     std::array<uint32_t, kChannels> generation_{};
+    std::array<GainRamp, kChannels> ramps_;
+    std::array<bool, kChannels> cut_{};  // ramping to silence until the channel halts
+    OutputStage output_;
     bool warnedVoices_ = false;
+    std::mutex captureMutex_;
+    bool capturing_ = false;
+    std::vector<float> capture_;
 };
 
 // ---------------------------------------------------------------- clip length from headers
@@ -423,8 +513,12 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& path) {
             spdlog::warn("cannot decode sound clip '{}' ({}): {}", path, file->string(), error);
             clip.reset();
         }
-    } else {
-        spdlog::debug("no sound clip '{}'", path);
+    } else if (gWarnedMissing.insert(path).second) {
+        std::string roots;
+        for (const auto& root : Resources::Roots())
+            roots += (roots.empty() ? "" : ", ") + root.string();
+        spdlog::warn("sound file '{}' is missing: no {}.wav or {}.ogg under {}", path, path, path,
+                     roots);
     }
     clips_.emplace(path, clip);
     return clip;
@@ -447,7 +541,9 @@ void AudioSystem::Forget(AudioSource& s) {
 
 void AudioSystem::StartClip(AudioSource& s) {
     Track(s);
-    if (s.voice_ < 0) s.voice_ = backend_->AcquireVoice();
+    // A fresh voice each time, so the previous clip fades out while the new one starts.
+    if (s.voice_ >= 0) backend_->ReleaseVoice(s.voice_);
+    s.voice_ = backend_->AcquireVoice();
     backend_->StartVoice(s.voice_, *s.current_, s.playingLoop_, s.ClipGain());
     if (s.volume != s.appliedVolume_ || s.mute != s.appliedMute_) SyncGain(s);
 }
@@ -521,6 +617,10 @@ void AudioSystem::SyncGains() {
             s && (s->volume != s->appliedVolume_ || s->mute != s->appliedMute_))
             SyncGain(*s);
 }
+
+bool AudioSystem::StartCapture() { return backend_->StartCapture(); }
+
+AudioSystem::MixCapture AudioSystem::TakeCapture() { return backend_->TakeCapture(); }
 
 void AudioSystem::OnStage(FrameStage stage) {
     if (stage == FrameStage::Physics)

@@ -96,7 +96,9 @@ double ProbeAudioLength(const std::filesystem::path& file);
 
 // The engine's audio: owns the backend, the clip cache and the clock of every playing source.
 // Sources advance by the real frame time at the start of each frame; volume and mute changes made
-// during a frame reach the output at its end.
+// during a frame reach the output at its end. On the device every change of gain (volume, mute,
+// stop, resume, a clip started over) glides over a few milliseconds rather than clicking, and
+// the mix keeps 6 dB of headroom with a limiter under -1 dBFS, so it never clips.
 class AudioSystem : public EngineSystem {
   public:
     struct OneShotRecord {
@@ -115,13 +117,23 @@ class AudioSystem : public EngineSystem {
     const char* backendName() const;
     AudioBackendKind backendKind() const { return kind_; }
 
-    // Clip at a resource path; none (and a debug line once) when there is no such file or it
-    // cannot be decoded.
+    // Clip at a resource path; none when there is no such file (one warning per path and
+    // process, naming the files looked for) or it cannot be decoded (a warning).
     AudioClipPtr LoadClip(const std::string& path);
 
     // One-shots played since start, in order (silent backend only, for tests).
     const std::vector<OneShotRecord>& recordedOneShots() const { return recorded_; }
     void ClearRecordedOneShots() { recorded_.clear(); }
+
+    // The final output of the device (after every gain and the limiter), recorded between
+    // StartCapture and TakeCapture. Only the device backend records; StartCapture tells.
+    struct MixCapture {
+        int rate = 0;
+        int channels = 0;
+        std::vector<float> samples;  // interleaved, full scale at +-1
+    };
+    bool StartCapture();
+    MixCapture TakeCapture();
 
     void OnStage(FrameStage stage) override;
     void OnShutdown() override;

@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 #include "support/AudioFiles.h"
+#include "support/LogCapture.h"
 #include "support/TestEnv.h"
 
 using namespace hl;
@@ -225,4 +226,22 @@ TEST_F(AudioFixture, DestroyedSourceIsForgotten) {
     other->Play();
     engine.RunFrames(6);
     EXPECT_NEAR(other->time(), 0.1, 1e-3);
+}
+
+TEST_F(AudioFixture, MissingFileGivesOneWarningNamingIt) {
+    test::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        src->PlayOneShot("Audios/Sounds/snd_notShipped");
+        src->clip = "Audios/Musics/bg_notShipped";
+        src->Play();
+    }
+    src->PlayOneShot("Audios/Sounds/blip");  // present: no warning
+    auto warnings = log.Lines("warning");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Audios/Sounds/snd_notShipped.wav"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("Audios/Musics/bg_notShipped.ogg"), std::string::npos)
+        << warnings[1];
+    EXPECT_NE(warnings[1].find(res.dir.path().string()), std::string::npos)
+        << "names where it looked: " << warnings[1];
 }
