@@ -10,12 +10,37 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+
+// The player's last fullscreen choice (F11) lives in the store, beside the progress.
+constexpr const char* kFullscreenKey = "isFullscreen";
+
+bool StartFullscreen(bool fullscreenFlag, bool windowedFlag) {
+    if (fullscreenFlag || windowedFlag) return fullscreenFlag;
+    bool fromSettings = hl::Settings::GetBool("window.fullscreen", false);
+    return hl::Prefs::GetInt(kFullscreenKey, fromSettings ? 1 : 0) != 0;
+}
+
+void RememberFullscreen(const hl::Window& window) {
+    hl::Prefs::SetInt(kFullscreenKey, window.IsFullscreen() ? 1 : 0);
+    hl::Prefs::Save();
+}
+
+std::filesystem::path WindowIcon() {
+    auto icon = hl::Resources::LoadPicture("Textures/UI/App_Icon");
+    return icon ? icon->file : std::filesystem::path();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Holdline"};
     std::string dataDir, config, scene = "FirstMenu";
-    bool fullscreen = false;
+    bool fullscreen = false, windowed = false;
     int width = 0, height = 0;
     double quitAfter = 0;
     app.add_option(
@@ -24,7 +49,9 @@ int main(int argc, char** argv) {
     app.add_option("--config", config,
                    "settings file (TOML) used instead of the user settings file");
     app.add_option("--scene", scene, "scene to start in")->capture_default_str();
-    app.add_flag("--fullscreen", fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
+    app.add_flag("--fullscreen", fullscreen,
+                 "start in fullscreen (F11 or Alt+Enter toggles; the last choice is remembered)");
+    app.add_flag("--windowed", windowed, "start in a window")->excludes("--fullscreen");
     app.add_option("--width", width, "window width in pixels (default: setting window.width)")
         ->check(CLI::Range(320, 16384));
     app.add_option("--height", height, "window height in pixels (default: setting window.height)")
@@ -44,7 +71,8 @@ int main(int argc, char** argv) {
         width > 0 ? width : static_cast<int>(hl::Settings::GetInt("window.width", 1280));
     options.height =
         height > 0 ? height : static_cast<int>(hl::Settings::GetInt("window.height", 720));
-    options.fullscreen = fullscreen || hl::Settings::GetBool("window.fullscreen", false);
+    options.fullscreen = StartFullscreen(fullscreen, windowed);
+    options.icon = WindowIcon();
     options.maxFrameRate = static_cast<int>(hl::Settings::GetInt("game.target_frame_rate", 60));
     options.vsync = hl::Settings::GetBool("window.vsync", true);
 
@@ -70,6 +98,7 @@ int main(int argc, char** argv) {
             code = 1;
         } else {
             window.Run(engine);
+            RememberFullscreen(window);
         }
     }
     window.Close();

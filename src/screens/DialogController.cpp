@@ -43,6 +43,10 @@ void DialogController::Close(std::function<void()> onComplete) {
                     true);
 }
 
+void DialogController::OnBack() {
+    if (isClosableByBack) Close();
+}
+
 void DialogController::PlayShowHideSound() {
     if (AudioController* audio = Master::Audio.Get()) audio->PlaySound("snd_showHideDialog", 0.3f);
 }

@@ -33,6 +33,9 @@ class DialogController : public Component {
     bool isAutoPlaySound = true;  // show/hide sound on the dialog's first frame
     bool isShowBannerAd = true;   // settings of the banner hook, which does nothing
     BannerAdPosition bannerAdPosition = BannerAdPosition::Bottom;
+    // Back (Escape, the phone's back key) closes the dialog as Close() would; a dialog that must
+    // be answered turns this off in its template.
+    bool isClosableByBack = true;
 
     virtual void OnAwake() {}
     virtual void OnStart() {}
@@ -49,6 +52,8 @@ class DialogController : public Component {
     // dialog closed while still flying in, as the close begins (before its close callback). Work
     // that must not be lost (recording progress, paying rewards) may rely on it.
     virtual void OnShowComplete() {}
+    // Back while this is the topmost open dialog (see UIController::HandleBack).
+    virtual void OnBack();
 
     void PlayShowHideSound();
     // The panel whose depth and opacity the dialog manager drives: the one on the dialog's root

@@ -18,7 +18,8 @@ void RegisterDialog(ComponentRegistry& r, const std::string& name) {
     r.Register<T>(name)
         .Field("isAutoPlaySound", &DialogController::isAutoPlaySound)
         .Field("isShowBannerAd", &DialogController::isShowBannerAd)
-        .Field("bannerAdPosition", &DialogController::bannerAdPosition);
+        .Field("bannerAdPosition", &DialogController::bannerAdPosition)
+        .Field("isClosableByBack", &DialogController::isClosableByBack);
 }
 }  // namespace
 

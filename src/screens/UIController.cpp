@@ -169,6 +169,42 @@ void UIController::OnDestroy() {
     StopAllRoutines();
 }
 
+// ---------------------------------------------------------------- back
+
+void UIController::Update() {
+    if (Engine::Get().input().GetBackDown() && Master::UI.Get() == this) HandleBack();
+    OnUpdate();
+}
+
+bool UIController::OnMessage(std::string_view name, const MessageArg& arg) {
+    if (name == "OnBack") {
+        HandleBack();
+        return true;
+    }
+    return false;
+}
+
+DialogController* UIController::TopOpenDialog() {
+    auto& list = Dialog::listDialogShowing;
+    auto& closing = ClosingDialogs();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        GameObject* d = it->Get();
+        if (!d || d->destroyRequested() || Contains(closing, d)) continue;
+        if (DialogController* c = d->GetComponent<DialogController>()) return c;
+    }
+    return nullptr;
+}
+
+void UIController::HandleBack() {
+    // Mid-transition the screen going away is not the one the player is looking at.
+    if (hl::Transition::FindRunning()) return;
+    if (DialogController* top = TopOpenDialog()) {
+        top->OnBack();
+        return;
+    }
+    OnBack();
+}
+
 // ---------------------------------------------------------------- anchors
 
 Vec3 UIController::ShowAnchor(DialogController::ShowDialogType type, bool* known) const {

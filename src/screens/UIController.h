@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -77,7 +78,17 @@ class UIController : public Component {
     virtual void Transition(std::function<void()> onHalfComplete, std::function<void()> onComplete,
                             float time, float delay);
 
-    // Hooks for the screens; all do nothing here.
+    // Back (Escape on the desktop, the back key on a phone, or the message "OnBack") on the
+    // current screen: ignored while the doors of a transition are moving; otherwise the topmost
+    // open dialog that is not already closing gets DialogController::OnBack, and without one the
+    // screen's own OnBack runs.
+    void HandleBack();
+    // The topmost open dialog that is not flying out, if any.
+    static DialogController* TopOpenDialog();
+
+    // Hooks for the screens; all do nothing here. OnBack is the screen's answer to Back when no
+    // dialog is open (the title asks to quit, the menu goes back, the battle pauses).
+    virtual void OnBack() {}
     virtual void OnAwake() {}
     virtual void OnStart() {}
     virtual void OnUpdate() {}
@@ -86,9 +97,11 @@ class UIController : public Component {
 
     void Awake() override;
     void Start() override { OnStart(); }
-    void Update() override { OnUpdate(); }
+    // Back is polled here, before the screen's own step, by the screen in Master::UI only.
+    void Update() override;
     void LateUpdate() override { OnLateUpdate(); }
     void OnDestroy() override;
+    bool OnMessage(std::string_view name, const MessageArg& arg) override;
 
     // World position of the anchor a show or close type starts or ends at.
     Vec3 ShowAnchor(DialogController::ShowDialogType type, bool* known = nullptr) const;

@@ -60,9 +60,15 @@ void UIControllerFirstMenu::Button_OnClick(GameObject* go) {
             SystemBrowser::Open(android ? master->linkGooglePlayDeveloperStore
                                         : master->linkAppsStoreDeveloperStore);
     } else if (go->name == "Button_Exit") {
-        ShowDialog(Dialog::ListDialogs::ExitGameDialog, 0.4f, {}, nullptr, nullptr,
-                   DialogController::ShowDialogType::FromTop, true, false, true);
+        OpenExitDialog();
     }
+}
+
+void UIControllerFirstMenu::OnBack() { OpenExitDialog(); }
+
+void UIControllerFirstMenu::OpenExitDialog() {
+    ShowDialog(Dialog::ListDialogs::ExitGameDialog, 0.4f, {}, nullptr, nullptr,
+               DialogController::ShowDialogType::FromTop, true, false, true);
 }
 
 void UIControllerFirstMenu::ToggleAudioSettingButton_OnClick(GameObject* go) {
@@ -86,7 +92,7 @@ bool UIControllerFirstMenu::OnMessage(std::string_view name, const MessageArg& a
         ToggleAudioSettingButton_OnClick(ArgAs<GameObject*>(arg, nullptr));
         return true;
     }
-    return false;
+    return UIController::OnMessage(name, arg);
 }
 
 }  // namespace hl

@@ -24,9 +24,14 @@ class UIControllerFirstMenu : public UIController {
     // Shows each "X" exactly when its channel is off.
     void SetSettings();
 
+    // Back on the title asks whether to quit.
+    void OnBack() override;
     void OnAwake() override;
     void OnStart() override;
     bool OnMessage(std::string_view name, const MessageArg& arg) override;
+
+  private:
+    void OpenExitDialog();
 };
 
 }  // namespace hl

@@ -42,8 +42,11 @@ std::string UIControllerMenu::FormatCountdown(int seconds) {
     int t = seconds < 0 ? 0 : seconds;
     int m = t / 60;
     int s = t - 60 * m;
-    return (t <= 599 ? "0" : "") + std::to_string(m) + ":" + (s <= 9 ? "0" : "") +
-           std::to_string(s);
+    std::string text = t <= 599 ? "0" : "";
+    text += std::to_string(m);
+    text += s <= 9 ? ":0" : ":";
+    text += std::to_string(s);
+    return text;
 }
 
 void UIControllerMenu::OnAwake() {
@@ -131,11 +134,15 @@ void UIControllerMenu::OpenPanel_OnClick(GameObject* button) {
     if (auto it = kPanelButtons.find(button->name); it != kPanelButtons.end()) {
         OpenPanel(it->second, "", true);
     } else if (button->name == "BackButton") {
-        if (currentPanel != 0)
-            OpenPanel(0, "", true);
-        else
-            GoToFirstMenu();
+        OnBack();
     }
+}
+
+void UIControllerMenu::OnBack() {
+    if (currentPanel != 0)
+        OpenPanel(0, "", true);
+    else
+        GoToFirstMenu();
 }
 
 void UIControllerMenu::GoToShopButton_OnClick() {
@@ -166,7 +173,7 @@ bool UIControllerMenu::OnMessage(std::string_view name, const MessageArg& arg) {
         FillFullEnergyButton_OnClick();
         return true;
     }
-    return false;
+    return UIController::OnMessage(name, arg);
 }
 
 }  // namespace hl

@@ -38,6 +38,8 @@ class UIControllerMenu : public UIController {
     void GoToShopButton_OnClick();
     void FillFullEnergyButton_OnClick();
     void GoToFirstMenu();
+    // Back, as the back button: from a panel to the home panel, from the home panel to the title.
+    void OnBack() override;
 
     // Minutes and seconds, both two digits: 305 -> "05:05", 600 -> "10:00".
     static std::string FormatCountdown(int seconds);

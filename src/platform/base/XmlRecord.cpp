@@ -61,7 +61,10 @@ bool PrepareNumber(std::string_view& text, bool allowDot) {
 
 bool ReadContext::Fail(pugi::xml_node node, std::string_view reason) {
     auto describe = [](const Step& step) {
-        std::string text = "<" + std::string(step.name) + ">";
+        // Appending instead of "<" + std::string(...) keeps GCC 12 from a false -Wrestrict.
+        std::string text = "<";
+        text += step.name;
+        text += '>';
         if (step.itemNumber > 0) text += " #" + std::to_string(step.itemNumber);
         return text;
     };
@@ -73,7 +76,11 @@ bool ReadContext::Fail(pugi::xml_node node, std::string_view reason) {
     for (size_t i = 0; i < path_.size(); ++i) {
         if (i > 0) error_ += '/';
         error_ += path_[i].name;
-        if (path_[i].itemNumber > 0) error_ += "[" + std::to_string(path_[i].itemNumber) + "]";
+        if (path_[i].itemNumber > 0) {
+            error_ += '[';
+            error_ += std::to_string(path_[i].itemNumber);
+            error_ += ']';
+        }
     }
     std::string where = Where(source_, node.offset_debug());
     if (!where.empty()) error_ += ", " + where;

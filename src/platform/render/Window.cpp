@@ -1,12 +1,16 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/render/RenderList.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 
@@ -14,8 +18,85 @@ namespace hl {
 
 namespace {
 const char* kNoDisplay =
-    "No display is available. For headless runs use holdline-sim; to run the game without a "
-    "screen, start it under Xvfb: xvfb-run ./build/release/holdline";
+    "No display: run the game under a virtual screen with xvfb-run -a ./build/release/holdline "
+    "(Debian package xvfb), or headless with holdline-sim.";
+
+// Even a still picture is drawn again this often, for anything the signature does not cover.
+constexpr double kStillRedrawSeconds = 1.0;
+// Frames per second while nothing is drawn and no cap is set.
+constexpr int kStillFrameRate = 60;
+
+// FNV-1a over the bytes of plain values.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Add(const Affine2D& m) {
+        const float f[] = {m.a, m.b, m.c, m.d, m.tx, m.ty, m.tz, m.sz};
+        Bytes(f, sizeof f);
+    }
+    void Add(const Color& c) {
+        const float f[] = {c.r, c.g, c.b, c.a};
+        Bytes(f, sizeof f);
+    }
+};
+}  // namespace
+
+uint64_t Window::FrameSignature(Engine& engine) {
+    static uint64_t changing = 0;
+    render::SceneList list;
+    list.Build(engine, true);
+    Hasher h;
+    for (const auto& view : list.cameras) {
+        h.Add(view.camera);
+        h.Add(view.worldToCanvas);
+        h.Add(view.cullingMask);
+        h.Add(view.camera->backgroundColor);
+        h.Add(view.camera->clearBackground);
+    }
+    for (const auto* items : {&list.sprites, &list.widgets}) {
+        for (const render::Item& it : *items) {
+            h.Add(it.kind);
+            h.Add(it.component);
+            h.Add(it.world);
+            h.Add(it.layerBit);
+            h.Add(it.clip);
+            h.Add(it.alpha);
+            h.Add(it.key1);
+            h.Add(it.key2);
+            if (it.kind == render::ItemKind::Particles) h.Add(++changing);
+            if (auto* w = dynamic_cast<Widget*>(it.component)) h.Add(w->color);
+            if (auto* p = dynamic_cast<Picture*>(it.component)) {
+                h.Add(p->picture);
+                h.Add(p->fillAmount);
+            } else if (auto* l = dynamic_cast<Label*>(it.component)) {
+                h.Add(l->text);
+                h.Add(l->fontSize);
+                h.Add(l->showCaret);
+            } else if (auto* s = dynamic_cast<SpriteRenderer*>(it.component)) {
+                h.Add(s->sprite);
+                h.Add(s->color);
+                h.Add(s->flipX);
+                h.Add(s->flipY);
+            }
+        }
+    }
+    for (const auto& panel : list.panels) {
+        h.Add(panel.world);
+        h.Add(panel.alpha);
+        h.Add(panel.clipParent);
+    }
+    return h.h;
 }
 
 Window::~Window() { Close(); }
@@ -47,11 +128,25 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
                                SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 320, 180);
+    if (!options.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.icon.string().c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            spdlog::warn("window icon '{}' not loaded: {}", options.icon.string(), IMG_GetError());
+        }
+    }
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     SDL_StopTextInput();  // on only while a text input has focus
     return true;
 }
 
 void Window::Close() {
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
+    hand_ = arrow_ = nullptr;
+    handShown_ = false;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (startedSdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -101,6 +196,9 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
             SetPaused(engine, false);
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redrawNeeded_ = true;
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 minimized_ = true;
                 SetPaused(engine, true);
@@ -158,6 +256,8 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
             bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
                 if (!e.key.repeat) ToggleFullscreen();
+            } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                if (!e.key.repeat) in.PressBack();
             } else if (key == SDLK_BACKSPACE) {
                 WidgetInput::Instance().PressBackspace();
             } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
@@ -180,9 +280,33 @@ bool Window::PumpEvents(Engine& engine) {
     return !quit;
 }
 
+bool Window::DrawIfChanged(Engine& engine) {
+    uint64_t signature = FrameSignature(engine);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double age = static_cast<double>(now - shownAt_) / SDL_GetPerformanceFrequency();
+    if (!redrawNeeded_ && signature == shownSignature_ && age < kStillRedrawSeconds) return false;
+    Renderer::Instance().DrawNow();
+    shownSignature_ = signature;
+    shownAt_ = now;
+    redrawNeeded_ = false;
+    return true;
+}
+
+void Window::UpdateCursor(Engine& engine) {
+    auto* input = engine.GetSystem<WidgetInput>();
+    Button* hovered = input ? input->HoveredButton() : nullptr;
+    bool hand = hovered && hovered->isEnabled && hovered->isActiveAndEnabled();
+    if (hand == handShown_ || !hand_ || !arrow_) return;
+    SDL_SetCursor(hand ? hand_ : arrow_);
+    handShown_ = hand;
+}
+
 void Window::Run(Engine& engine) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    // Drawing is decided here, after each tick.
+    Renderer::Instance().autoDraw = false;
+    redrawNeeded_ = true;
     while (PumpEvents(engine) && !engine.QuitRequested()) {
         if (engine.InBackground()) {
             // Suspended: sleep until something happens; the time away is no frame's time.
@@ -195,12 +319,17 @@ void Window::Run(Engine& engine) {
         last = start;
         engine.Tick(dt);
         if (engine.QuitRequested()) break;
-        if (maxFrameRate_ > 0) {
-            double budget = 1.0 / maxFrameRate_;
+        bool drawn = DrawIfChanged(engine);
+        UpdateCursor(engine);
+        // An undrawn frame gets no pace from vsync: hold the still-screen rate at least.
+        int fps = maxFrameRate_ > 0 ? maxFrameRate_ : drawn ? 0 : kStillFrameRate;
+        if (fps > 0) {
+            double budget = 1.0 / fps;
             double spent = (SDL_GetPerformanceCounter() - start) / freq;
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
     }
+    Renderer::Instance().autoDraw = true;
     engine.SendApplicationQuit();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/base/Math.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace hl {
@@ -20,11 +22,13 @@ struct WindowOptions {
     int maxFrameRate = 60;
     // Present in step with the display's refresh.
     bool vsync = true;
+    std::filesystem::path icon;  // PNG; empty or unreadable: the system's default icon
 };
 
 // The desktop window and its frame loop. The design canvas is scaled to fit the window and
 // letterboxed; the left mouse button and the primary touch finger feed hl::Input in canvas
-// points; F11 or Alt+Enter toggles fullscreen; keyboard text goes to the focused text input.
+// points; F11 or Alt+Enter toggles fullscreen; Escape and the back key are Input's Back; keyboard
+// text goes to the focused text input. The pointer is a hand over an enabled button.
 // Minimizing or backgrounding the application sends Engine::SendApplicationPause(true), and
 // coming back (false); in between the loop only waits for events.
 class Window {
@@ -52,14 +56,32 @@ class Window {
     // Frames until quit (window closed or Engine::RequestQuit): events, Engine::Tick with the
     // measured frame time, pacing to WindowOptions::maxFrameRate; then SendApplicationQuit. No
     // frames run while the engine is in the background, and the time away is not measured as one.
+    // A frame that would show the same picture as the one on screen is not drawn (see
+    // FrameSignature), so a still screen costs next to nothing while the game keeps ticking.
     void Run(Engine& engine);
+
+    // What the next frame would show, as one number: the cameras and, for every drawn item, its
+    // object, placement, opacity, colour, picture and text. Equal numbers mean an equal picture;
+    // particle systems count as always changing.
+    static uint64_t FrameSignature(Engine& engine);
 
   private:
     void Handle(const SDL_Event& e, Engine& engine, bool& quit);
+    // Draws unless the picture on screen is still current; true when it drew.
+    bool DrawIfChanged(Engine& engine);
+    void UpdateCursor(Engine& engine);
     void SetPaused(Engine& engine, bool paused);
     Vec2 ToCanvas(float x, float y) const;
 
     SDL_Window* window_ = nullptr;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
+    bool handShown_ = false;
+    // The picture on screen: its signature, when it was drawn (performance counter), and whether
+    // the window needs it again (exposed, resized).
+    uint64_t shownSignature_ = 0;
+    uint64_t shownAt_ = 0;
+    bool redrawNeeded_ = true;
     bool startedSdl_ = false;
     bool paused_ = false;
     bool minimized_ = false;

@@ -8,15 +8,19 @@ namespace hl {
 // The primary finger (or left mouse button). Positions are screen points on the design canvas:
 // origin bottom-left, x right, y up, 1280 x 720. Platform code and tests feed events; the engine
 // folds them into one state per frame, so a press and release inside one frame are both seen.
+// "Back" is the phone's back key and the desktop's Escape: one event, seen for one frame.
 class Input {
   public:
     void PressAt(Vec2 screen) { events_.push_back({Kind::Press, screen}); }
     void ReleaseAt(Vec2 screen) { events_.push_back({Kind::Release, screen}); }
     void MoveTo(Vec2 screen) { events_.push_back({Kind::Move, screen}); }
+    void PressBack() { backQueued_ = true; }
 
     // Frame step 1.
     void Poll() {
         down_ = up_ = false;
+        back_ = backQueued_;
+        backQueued_ = false;
         for (auto& e : events_) {
             position_ = e.pos;
             if (e.kind == Kind::Press) {
@@ -36,6 +40,8 @@ class Input {
     bool GetMouseButton() const { return heldThisFrame_; }
     bool GetMouseButtonUp() const { return up_; }
     Vec2 mousePosition() const { return position_; }
+    // True in the frame after PressBack.
+    bool GetBackDown() const { return back_; }
 
   private:
     enum class Kind { Press, Release, Move };
@@ -46,6 +52,7 @@ class Input {
     std::vector<Event> events_;
     Vec2 position_;
     bool held_ = false, heldThisFrame_ = false, down_ = false, up_ = false;
+    bool backQueued_ = false, back_ = false;
 };
 
 }  // namespace hl

@@ -384,7 +384,7 @@ void Button::ApplyLook() {
     if (!v) return;
     Look want = !isEnabled                                    ? Look::Disabled
                 : pressed_ && !IsClear(pressedColor)          ? Look::Pressed
-                : hover_ && !pressed_ && !IsClear(hoverColor) ? Look::Hover
+                : hover_ && !pressed_                         ? Look::Hover
                                                               : Look::Normal;
     Look& shown = shown_;
     if (want == shown) return;
@@ -398,7 +398,8 @@ void Button::ApplyLook() {
             v->color = normalColor_;
             break;
         case Look::Hover:
-            tint(hoverColor);
+            // A pointer over a button always shows, even when the template names no colour.
+            tint(IsClear(hoverColor) ? Color{0.82f, 0.82f, 0.82f, 1.0f} : hoverColor);
             break;
         case Look::Pressed:
             tint(pressedColor);

@@ -247,7 +247,8 @@ class ScrollView : public Component {
 // button without dragging a scroll view) sends `message` to the object named `target` (the
 // button's own object when empty) with the button's GameObject* as the argument, then calls
 // onClick. A disabled button shows disabledPicture / disabledColor and ignores touches.
-// hoverColor and pressedColor are used unless they are fully transparent black (the default).
+// hoverColor and pressedColor are used unless they are fully transparent black (the default); the
+// hover look then darkens the button slightly.
 class Button : public Component {
   public:
     std::string target;
@@ -401,6 +402,7 @@ class WidgetInput : public EngineSystem {
     void PressBackspace();
     void PressEnter();
     TextInput* FocusedInput() const { return focused_.Get(); }
+    Button* HoveredButton() const { return hovered_.Get(); }
     void SetFocus(TextInput* input);
 
     // The topmost raycast-target widget under a screen point, and the camera it was hit through.
