@@ -32,3 +32,10 @@ foreach(svg IN LISTS HOLDLINE_SVG_SOURCES)
 endforeach()
 
 add_custom_target(holdline_assets ALL DEPENDS ${HOLDLINE_COOKED_TEXTURES})
+
+# Every program that draws needs the cooked art, whichever target is built.
+foreach(drawing_target holdline holdline-sim)
+  if(TARGET ${drawing_target})
+    add_dependencies(${drawing_target} holdline_assets)
+  endif()
+endforeach()

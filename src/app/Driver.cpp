@@ -2,7 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
+#include "platform/ui/Widgets.h"
 
 namespace hl {
 
@@ -34,6 +37,27 @@ bool Driver::Tap(const std::string& name) {
         return false;
     }
     return TapAt(*p);
+}
+
+void Driver::Back() {
+    engine_.input().PressBack();
+    engine_.Tick(kFrame);
+}
+
+std::vector<std::string> Driver::TappableNames() const {
+    std::vector<std::string> names;
+    for (GameObject* root : engine_.Roots())
+        for (Button* b : root->GetComponentsInChildren<Button>()) {
+            const std::string& name = b->gameObject().name;
+            if (!b->isEnabled || std::find(names.begin(), names.end(), name) != names.end())
+                continue;
+            // Reachable: what the touch pass hits at the object's point belongs to this button.
+            auto at = ScreenPointOf(name);
+            Widget* hit = at ? WidgetInput::Instance().WidgetAt(*at) : nullptr;
+            if (hit && hit->gameObject().GetComponentInParent<Button>() == b)
+                names.push_back(name);
+        }
+    return names;
 }
 
 bool Driver::Hold(const std::string& name, double seconds) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Math.h"
 #include "platform/scene/Engine.h"
@@ -19,6 +20,10 @@ class Driver {
     // Press and release on the object (one frame each). False when it is not on screen.
     bool Tap(const std::string& name);
     bool TapAt(Vec2 screen);
+    // Back (Escape, the phone's back key), seen in the next frame.
+    void Back();
+    // Names of the enabled buttons a Tap can reach now, in tree order, each once.
+    std::vector<std::string> TappableNames() const;
     // Keep the finger down on the object for the given real seconds, then lift it.
     bool Hold(const std::string& name, double seconds);
     // Press on one object, move to a screen point over the given seconds, release there.

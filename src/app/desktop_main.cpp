@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     bool fullscreen = false, windowed = false;
     int width = 0, height = 0;
     double quitAfter = 0;
+    std::string screenshot;
     app.add_option(
         "--data-dir", dataDir,
         "folder of the player's progress and log (default: the settings' data directory)");
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(180, 16384));
     app.add_option("--quit-after", quitAfter,
                    "quit by itself after this many seconds (smoke tests)");
+    app.add_option("--screenshot", screenshot, "on quitting, save the window's last frame as a PNG");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
         } else {
             window.Run(engine);
             RememberFullscreen(window);
+            if (!screenshot.empty() && !hl::Renderer::Instance().SaveScreenshot(screenshot, &error)) {
+                std::fprintf(stderr, "holdline: %s\n", error.c_str());
+                code = 1;
+            }
         }
     }
     window.Close();

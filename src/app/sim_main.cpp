@@ -1,17 +1,58 @@
 // holdline-sim: runs any scene headless at a fixed 1/60 s per frame and reports what happened.
 #include <spdlog/spdlog.h>
 
+#include <stdlib.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <set>
 
 #include "app/Boot.h"
 #include "app/Driver.h"
 #include "platform/base/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Scenes the resource folders hold, by name.
+std::string SceneNames() {
+    std::set<std::string> names;
+    for (const fs::path& root : hl::Resources::Roots()) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(root / "Scenes", ec))
+            if (entry.path().extension() == ".json") names.insert(entry.path().stem().string());
+    }
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+// A store of its own for one run, so a run never touches the player's progress; removed at exit.
+class ScratchStore {
+  public:
+    ScratchStore() {
+        std::string pattern = (fs::temp_directory_path() / "holdline-sim-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchStore() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    ScratchStore(const ScratchStore&) = delete;
+    ScratchStore& operator=(const ScratchStore&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
 
 bool Shot(const std::string& file) {
     auto& renderer = hl::Renderer::Instance();
@@ -51,12 +92,21 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
             return true;
         }
         if (verb == "shot") return Shot(rest);
+        if (verb == "back" && rest.empty()) {
+            driver.Back();
+            return true;
+        }
+        if (verb == "list" && rest.empty()) {
+            for (const std::string& name : driver.TappableNames()) std::printf("%s\n", name.c_str());
+            return true;
+        }
     } catch (const std::exception&) {
         // fall through to the usage message
     }
     std::fprintf(
         stderr,
-        "holdline-sim: bad step '%s' (tap:NAME, hold:NAME:SECONDS, wait:SECONDS, shot:FILE)\n",
+        "holdline-sim: bad step '%s' (tap:NAME, hold:NAME:SECONDS, wait:SECONDS, back, list, "
+        "shot:FILE)\n",
         step.c_str());
     return false;
 }
@@ -72,12 +122,14 @@ int main(int argc, char** argv) {
     uint32_t seed = 1;
     std::string screenshot;
     std::vector<std::string> steps;
-    app.add_option("--scene", scene, "scene to load (FirstMenu, Menu, Play)")
+    bool list = false;
+    app.add_option("--scene", scene, "scene to load (" + SceneNames() + ")")
         ->capture_default_str();
     app.add_option("--frames", frames, "number of frames to run (default 60)");
     app.add_option("--seconds", seconds, "seconds of real time to run, at 60 frames per second");
     app.add_option("--data-dir", dataDir,
-                   "folder of the player's store (default: the settings' data directory)");
+                   "folder of the store to play with (default: a fresh temporary one, removed "
+                   "at exit; the player's own store is used only when named here)");
     app.add_option("--config", config, "settings file (TOML)");
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")
         ->capture_default_str();
@@ -86,9 +138,21 @@ int main(int argc, char** argv) {
                    "after the run, draw the last frame offscreen (1280x720) into this PNG");
     app.add_option(
         "--do", steps,
-        "after the run, steps in order: tap:NAME, hold:NAME:SECONDS, wait:SECONDS, shot:FILE.png");
+        "after the run, steps in order: tap:NAME, hold:NAME:SECONDS, wait:SECONDS, back "
+        "(Escape), list (print what tap can reach), shot:FILE.png");
+    app.add_flag("--list", list,
+                 "at the end, print the names of the buttons a tap can reach, one a line");
     CLI11_PARSE(app, argc, argv);
 
+    std::optional<ScratchStore> scratch;
+    if (dataDir.empty()) {
+        scratch.emplace();
+        if (scratch->path().empty()) {
+            std::fprintf(stderr, "holdline-sim: cannot create a temporary store folder\n");
+            return 1;
+        }
+        dataDir = scratch->path().string();
+    }
     std::string error;
     if (!hl::Boot({dataDir, config, logLevel}, &error)) {
         std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
@@ -108,6 +172,9 @@ int main(int argc, char** argv) {
             for (const std::string& step : steps)
                 if (!RunStep(engine, driver, step)) code = 1;
             if (!screenshot.empty() && !Shot(screenshot)) code = 1;
+            if (list)
+                for (const std::string& name : driver.TappableNames())
+                    std::printf("%s\n", name.c_str());
             engine.SendApplicationQuit();
             std::printf(
                 "scene=%s frames=%lld real_time=%.2fs game_time=%.2fs objects=%zu "

@@ -906,7 +906,11 @@ bool Renderer::SaveScreenshot(const fs::path& png, std::string* error) {
         impl_->Draw(Engine::Get());
     }
     EnsureImage();
-    int rc = IMG_SavePNG(shot, png.string().c_str());
+    // A screen has no transparency: blending leaves traces of alpha in the target, so the PNG is
+    // written without an alpha channel.
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
+    int rc = opaque ? IMG_SavePNG(opaque, png.string().c_str()) : -1;
+    if (opaque) SDL_FreeSurface(opaque);
     if (owned) SDL_FreeSurface(shot);
     if (rc != 0)
         return fail("cannot write the screenshot '" + png.string() + "': " + IMG_GetError());
