@@ -54,8 +54,7 @@ std::vector<std::string> Driver::TappableNames() const {
             // Reachable: what the touch pass hits at the object's point belongs to this button.
             auto at = ScreenPointOf(name);
             Widget* hit = at ? WidgetInput::Instance().WidgetAt(*at) : nullptr;
-            if (hit && hit->gameObject().GetComponentInParent<Button>() == b)
-                names.push_back(name);
+            if (hit && hit->gameObject().GetComponentInParent<Button>() == b) names.push_back(name);
         }
     return names;
 }

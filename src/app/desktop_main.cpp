@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(180, 16384));
     app.add_option("--quit-after", quitAfter,
                    "quit by itself after this many seconds (smoke tests)");
-    app.add_option("--screenshot", screenshot, "on quitting, save the window's last frame as a PNG");
+    app.add_option("--screenshot", screenshot,
+                   "on quitting, save the window's last frame as a PNG");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
         } else {
             window.Run(engine);
             RememberFullscreen(window);
-            if (!screenshot.empty() && !hl::Renderer::Instance().SaveScreenshot(screenshot, &error)) {
+            if (!screenshot.empty() &&
+                !hl::Renderer::Instance().SaveScreenshot(screenshot, &error)) {
                 std::fprintf(stderr, "holdline: %s\n", error.c_str());
                 code = 1;
             }

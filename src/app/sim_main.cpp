@@ -1,6 +1,5 @@
 // holdline-sim: runs any scene headless at a fixed 1/60 s per frame and reports what happened.
 #include <spdlog/spdlog.h>
-
 #include <stdlib.h>
 
 #include <CLI/CLI.hpp>
@@ -97,7 +96,8 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
             return true;
         }
         if (verb == "list" && rest.empty()) {
-            for (const std::string& name : driver.TappableNames()) std::printf("%s\n", name.c_str());
+            for (const std::string& name : driver.TappableNames())
+                std::printf("%s\n", name.c_str());
             return true;
         }
     } catch (const std::exception&) {
@@ -123,8 +123,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::vector<std::string> steps;
     bool list = false;
-    app.add_option("--scene", scene, "scene to load (" + SceneNames() + ")")
-        ->capture_default_str();
+    app.add_option("--scene", scene, "scene to load (" + SceneNames() + ")")->capture_default_str();
     app.add_option("--frames", frames, "number of frames to run (default 60)");
     app.add_option("--seconds", seconds, "seconds of real time to run, at 60 frames per second");
     app.add_option("--data-dir", dataDir,
@@ -136,10 +135,9 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "seed of the random generator")->capture_default_str();
     app.add_option("--screenshot", screenshot,
                    "after the run, draw the last frame offscreen (1280x720) into this PNG");
-    app.add_option(
-        "--do", steps,
-        "after the run, steps in order: tap:NAME, hold:NAME:SECONDS, wait:SECONDS, back "
-        "(Escape), list (print what tap can reach), shot:FILE.png");
+    app.add_option("--do", steps,
+                   "after the run, steps in order: tap:NAME, hold:NAME:SECONDS, wait:SECONDS, back "
+                   "(Escape), list (print what tap can reach), shot:FILE.png");
     app.add_flag("--list", list,
                  "at the end, print the names of the buttons a tap can reach, one a line");
     CLI11_PARSE(app, argc, argv);

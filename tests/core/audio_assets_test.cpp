@@ -29,7 +29,8 @@ std::vector<std::string> GameClips() {
           "snd_unitSet1", "snd_unitSet2", "snd_zombieDead1", "snd_zombieDead2", "snd_zombieDead3"})
         clips.push_back(std::string("Audios/Sounds/") + s);
     for (int unit = 1; unit <= 8; ++unit) {
-        std::string id = (unit < 10 ? "0" : "") + std::to_string(unit);
+        std::string id = unit < 10 ? "0" : "";
+        id += std::to_string(unit);
         clips.push_back("Audios/Sounds/UnitShoots/snd_unitShoot_" + id);
         clips.push_back("Audios/Sounds/UnitShoots/snd_unitShoot_" + id + "_upgraded");
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Driver.h"
 #include "app/GameComponents.h"
@@ -92,6 +94,39 @@ TEST_F(RoadTest, ExitAsksFirstAndYesQuitsOneSecondLater) {
     EXPECT_FALSE(engine_->QuitRequested());
     driver_->Seconds(0.3);
     EXPECT_TRUE(engine_->QuitRequested());
+}
+
+TEST_F(RoadTest, BackOnTheTitleAsksToQuitAndBackAgainOnlyCloses) {
+    driver_->Back();
+    driver_->Seconds(0.6);
+    ASSERT_NE(engine_->Find("ExitGameDialog"), nullptr);
+    EXPECT_EQ(driver_->TappableNames(), (std::vector<std::string>{"Button_Yes", "Button_No"}))
+        << "the dialog blocks the title below it";
+    driver_->Back();
+    driver_->Seconds(0.6);
+    EXPECT_EQ(engine_->Find("ExitGameDialog"), nullptr);
+    EXPECT_FALSE(engine_->QuitRequested());
+    EXPECT_EQ(driver_->TappableNames(),
+              (std::vector<std::string>{"Button_Play", "Button_Rate", "Button_More", "Button_Exit",
+                                        "Music", "Sound"}));
+}
+
+TEST_F(RoadTest, BackInTheMenuReturnsToTheHomePanelThenToTheTitle) {
+    ASSERT_TRUE(driver_->Tap("Button_Play"));
+    driver_->Back();  // under the doors: ignored, the menu still comes
+    ASSERT_TRUE(driver_->WaitForScene("Menu", 1.5));
+    driver_->Seconds(1.0);
+    EXPECT_EQ(engine_->Find("ExitGameDialog"), nullptr);
+    UIControllerMenu* menu = Master::UIMenu.Get();
+    ASSERT_NE(menu, nullptr);
+    menu->OpenPanel(1, "", false);
+
+    driver_->Back();
+    driver_->Seconds(1.5);
+    EXPECT_EQ(menu->currentPanel, 0);
+    EXPECT_EQ(engine_->ActiveSceneName(), "Menu");
+    driver_->Back();
+    EXPECT_TRUE(driver_->WaitForScene("FirstMenu", 1.5));
 }
 
 TEST_F(RoadTest, AudioSwitchesSurviveARestart) {

@@ -33,6 +33,13 @@ class ProbeDialog : public DialogController {
     }
 };
 
+// Counts the screen's own answers to Back.
+class BackProbeScreen : public UIController {
+  public:
+    int backs = 0;
+    void OnBack() override { ++backs; }
+};
+
 class DialogManagerTest : public test::ScreenFixture {
   protected:
     void SetUp() override {
@@ -311,6 +318,54 @@ TEST_F(DialogManagerTest, DialogsTakeTheDialogRootsLayer) {
     EXPECT_EQ(Layers::Name(layer), "Dialog");
     EXPECT_EQ(d->layer, layer);
     EXPECT_EQ(Master::GetChildByName(d, "Frame")->layer, layer);
+}
+
+// Back goes to the topmost open dialog that is not already leaving; without one, to the screen.
+TEST_F(DialogManagerTest, BackClosesTheTopDialogFirstAndReachesTheScreenOnlyWithoutOne) {
+    auto* screen = MakeScreen<BackProbeScreen>();
+    auto back = [&] {
+        engine_.input().PressBack();
+        engine_.Tick(test::kFrame);
+    };
+    back();
+    engine_.RunFrames(3);
+    EXPECT_EQ(screen->backs, 1) << "one press is one Back";
+
+    Ref<GameObject> lower(screen->ShowDialog("Probe", 0.3f, {}, nullptr, nullptr, ShowType::FromTop,
+                                             true, false, true));
+    Ref<GameObject> upper(screen->ShowDialog("Probe", 0.3f, {}, nullptr, nullptr, ShowType::FromTop,
+                                             true, false, true));
+    Run(0.5);
+    back();
+    back();  // the upper one is flying out: this one is the lower one's
+    Run(0.6);
+    EXPECT_FALSE(upper);
+    EXPECT_FALSE(lower);
+    EXPECT_EQ(screen->backs, 1);
+
+    Ref<GameObject> stays(screen->ShowDialog("Probe", 0.3f, {}, nullptr, nullptr, ShowType::FromTop,
+                                             true, false, true));
+    stays->GetComponent<DialogController>()->isClosableByBack = false;
+    Run(0.5);
+    back();
+    screen->gameObject().SendMessage("OnBack");
+    Run(0.6);
+    EXPECT_TRUE(stays) << "a dialog that must be answered ignores Back";
+    EXPECT_EQ(screen->backs, 1) << "and the screen below it does not see it";
+}
+
+TEST_F(DialogManagerTest, BackWaitsForTheDoorsAndIsAnsweredByTheCurrentScreenOnly) {
+    auto* screen = MakeScreen<BackProbeScreen>();
+    auto* other = engine_.CreateObject("Other")->AddComponent<BackProbeScreen>();
+    screen->Transition(nullptr, nullptr, 0.6f, 0.2f);
+    engine_.input().PressBack();
+    engine_.Tick(test::kFrame);
+    EXPECT_EQ(screen->backs, 0) << "mid-transition";
+    Run(2.0);
+    engine_.input().PressBack();
+    engine_.Tick(test::kFrame);
+    EXPECT_EQ(screen->backs, 1);
+    EXPECT_EQ(other->backs, 0) << "only the screen in Master::UI answers";
 }
 
 }  // namespace

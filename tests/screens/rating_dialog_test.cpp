@@ -77,6 +77,20 @@ TEST_F(RatingDialogTest, DueOpensTheDialogAndContinuesWhenItCloses) {
     EXPECT_TRUE(opened_.empty());
 }
 
+TEST_F(RatingDialogTest, BackIsLaterAndContinuesTheSequence) {
+    stats_->SetTimesLevelComplete(5);
+    int continued = 0;
+    ShowRatingDialogIfDue(*master_, [&] { ++continued; });
+    ASSERT_NE(Shown(), nullptr);
+    Run(0.5);
+    engine_.input().PressBack();
+    Run(0.6);
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(Dialog::listDialogShowing.empty());
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(stats_->isClickedRating);
+}
+
 TEST_F(RatingDialogTest, YesRemembersOpensTheStoreAndIsNotOfferedAgain) {
     stats_->SetTimesLevelComplete(5);
     int continued = 0;

@@ -210,6 +210,12 @@ TEST_F(TitleScreenTest, RendersTheTitleWithItsButtons) {
     EXPECT_GT(play.g, play.b + 30);
     Rgb exit = PixelAt(png, ScreenPointOf("Button_Exit") + Vec2(100, 0));
     EXPECT_GT(exit.r, exit.g + 60);
+
+    // A screen has no transparency, so neither has its picture.
+    SDL_Surface* raw = IMG_Load(png.string().c_str());
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->format->Amask, 0u) << "the screenshot carries an alpha channel";
+    SDL_FreeSurface(raw);
     Renderer::Instance().Detach();
 }
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/render/Camera.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 
@@ -103,7 +103,7 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& what) {
-        if (error) *error = what + "\n" + kNoDisplay;
+        if (error) *error = what + ". " + kNoDisplay;
         Close();
         return false;
     };

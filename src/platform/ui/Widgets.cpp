@@ -382,10 +382,10 @@ void Button::Start() { WidgetInput::Instance(); }
 void Button::ApplyLook() {
     Widget* v = Visual();
     if (!v) return;
-    Look want = !isEnabled                                    ? Look::Disabled
-                : pressed_ && !IsClear(pressedColor)          ? Look::Pressed
-                : hover_ && !pressed_                         ? Look::Hover
-                                                              : Look::Normal;
+    Look want = !isEnabled                           ? Look::Disabled
+                : pressed_ && !IsClear(pressedColor) ? Look::Pressed
+                : hover_ && !pressed_                ? Look::Hover
+                                                     : Look::Normal;
     Look& shown = shown_;
     if (want == shown) return;
     // Leaving the normal look remembers it, so colours set by other code survive the swap.

@@ -576,8 +576,9 @@ TEST(XmlRecordWrite, SaveAndReloadGivesEqualRecords) {
                 Sequences sequence;
                 sequence.Time = 0.1f * static_cast<float>(s + 1) + static_cast<float>(w);
                 for (int e = 0; e < s + l; ++e) {
-                    sequence.ListEnemyAtSequence.push_back(
-                        {"0" + std::to_string((e + w) % 9 + 1), (e % level.NumberOfLanes) + 1});
+                    std::string enemy = "0";
+                    enemy += std::to_string((e + w) % 9 + 1);
+                    sequence.ListEnemyAtSequence.push_back({enemy, (e % level.NumberOfLanes) + 1});
                 }
                 wave.ListSequences.push_back(sequence);
             }

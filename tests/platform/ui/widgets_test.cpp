@@ -272,11 +272,47 @@ TEST(Button, TemplateFieldsAndDisabledLook) {
     EXPECT_TRUE(receiver->clicks.empty());
 
     button->SetEnabled(true);
+    st.engine.input().MoveTo(Screen(-500, 300));  // the pointer rests elsewhere: no hover look
     st.engine.Tick(test::kFrame);
     EXPECT_EQ(pic->picture, "Textures/UI/Play");
     EXPECT_EQ(pic->color, Color::White());
     st.Tap(Screen(110, -100));  // near the edge, still inside
     EXPECT_EQ(receiver->clicks, std::vector<std::string>{"Button_Play"});
+}
+
+TEST(Button, PointerOverAnEnabledButtonShowsTheHoverLookAndLeavingRestoresIt) {
+    struct Case {
+        const char* what;
+        Color hoverColor;
+        bool enabled;
+        Color over;  // the picture's colour while the pointer is over the button
+    };
+    const Color tint{0.5f, 0.8f, 1.0f, 1.0f};
+    for (const Case& c :
+         {Case{"no colour named: a slight darkening",
+               Color::Clear(),
+               true,
+               {0.82f, 0.82f, 0.82f, 1}},
+          Case{"the template's colour", tint, true, tint},
+          Case{"disabled keeps its look", Color::Clear(), false, {0.5f, 0.5f, 0.5f, 1}}}) {
+        UiStage st;
+        Picture* pic = st.Pic("Button_Play", {100, 50, 0}, {200, 80});
+        auto* button = pic->gameObject().AddComponent<Button>();
+        button->hoverColor = c.hoverColor;
+        button->isEnabled = c.enabled;
+        st.engine.Tick(test::kFrame);
+        const Color rest = pic->color;
+
+        st.engine.input().MoveTo(Screen(100, 50));
+        st.engine.Tick(test::kFrame);
+        EXPECT_EQ(pic->color, c.over) << c.what;
+        EXPECT_EQ(WidgetInput::Instance().HoveredButton(), button) << c.what;
+
+        st.engine.input().MoveTo(Screen(-500, 300));
+        st.engine.Tick(test::kFrame);
+        EXPECT_EQ(pic->color, rest) << c.what;
+        EXPECT_EQ(WidgetInput::Instance().HoveredButton(), nullptr) << c.what;
+    }
 }
 
 TEST(ScrollView, DragPastAnEdgeSpringsBackWithoutClicking) {

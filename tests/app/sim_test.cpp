@@ -1,0 +1,76 @@
+// holdline-sim as a newcomer runs it: the real binary, with HOME and XDG_DATA_HOME pointing at a
+// scratch folder that stands in for the player's own.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/scene/Resources.h"
+#include "support/TestEnv.h"
+
+namespace hl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SimTest : public ::testing::Test {
+  protected:
+    // Standard output of the sim with the arguments, run in the scratch home; rc is its status.
+    std::string Sim(const std::string& args, int* rc = nullptr) {
+        std::string cmd = "HOME='" + home_.path().string() + "' XDG_DATA_HOME='" +
+                          (home_.path() / "data").string() + "' HOLDLINE_CONFIG= " +
+                          "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" HOLDLINE_SIM "' " + args +
+                          " 2>/dev/null";
+        std::string out;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) return out;
+        std::array<char, 512> buf{};
+        while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+        int status = pclose(pipe);
+        if (rc) *rc = status;
+        return out;
+    }
+    fs::path PlayersStore() const { return home_.path() / "data" / "holdline" / "holdline.db"; }
+
+    test::TempDir home_;
+};
+
+TEST_F(SimTest, LeavesThePlayersStoreAloneUnlessADataDirIsNamed) {
+    int rc = -1;
+    std::string out = Sim("--do tap:Sound", &rc);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_FALSE(fs::exists(PlayersStore())) << "a run without --data-dir plays on its own store";
+    EXPECT_FALSE(fs::exists(home_.path() / ".local"));
+
+    fs::path named = home_.path() / "named";
+    Sim("--data-dir '" + named.string() + "' --do tap:Sound", &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(fs::exists(named / "holdline.db"));
+}
+
+TEST_F(SimTest, HelpNamesOnlyScenesThatExistAndListShowsWhatATapReaches) {
+    std::string help = Sim("--help");
+    auto open = help.find("scene to load (");
+    ASSERT_NE(open, std::string::npos) << help;
+    std::string names = help.substr(open + 15, help.find(')', open) - open - 15);
+    size_t start = 0;
+    int count = 0;
+    while (start < names.size()) {
+        size_t comma = names.find(", ", start);
+        std::string name = names.substr(start, comma - start);
+        EXPECT_TRUE(Resources::LoadTemplate("Scenes/" + name)) << "--help offers " << name;
+        ++count;
+        start = comma == std::string::npos ? names.size() : comma + 2;
+    }
+    EXPECT_GE(count, 2) << names;
+
+    std::string listed = Sim("--list");
+    EXPECT_NE(listed.find("Button_Play\n"), std::string::npos) << listed;
+    std::string inDialog = Sim("--do tap:Button_Exit --do wait:1 --do list");
+    EXPECT_EQ(inDialog.rfind("Button_Yes\nButton_No\n", 0), 0u) << inDialog;
+}
+
+}  // namespace
+}  // namespace hl
