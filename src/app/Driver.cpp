@@ -39,6 +39,14 @@ bool Driver::Tap(const std::string& name) {
     return TapAt(*p);
 }
 
+bool Driver::Hover(const std::string& name) {
+    auto p = ScreenPointOf(name);
+    if (!p) return false;
+    engine_.input().MoveTo(*p);
+    engine_.Tick(kFrame);
+    return true;
+}
+
 void Driver::Back() {
     engine_.input().PressBack();
     engine_.Tick(kFrame);

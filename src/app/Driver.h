@@ -20,6 +20,8 @@ class Driver {
     // Press and release on the object (one frame each). False when it is not on screen.
     bool Tap(const std::string& name);
     bool TapAt(Vec2 screen);
+    // Moves the pointer (no button held) over the object, for one frame. False when not on screen.
+    bool Hover(const std::string& name);
     // Back (Escape, the phone's back key), seen in the next frame.
     void Back();
     // Names of the enabled buttons a Tap can reach now, in tree order, each once.

@@ -78,6 +78,11 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
             std::fprintf(stderr, "holdline-sim: '%s' is not on screen\n", rest.c_str());
             return false;
         }
+        if (verb == "hover") {
+            if (driver.Hover(rest)) return true;
+            std::fprintf(stderr, "holdline-sim: '%s' is not on screen\n", rest.c_str());
+            return false;
+        }
         if (verb == "hold") {
             auto c = rest.rfind(':');
             if (c != std::string::npos &&
@@ -105,7 +110,8 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
     }
     std::fprintf(
         stderr,
-        "holdline-sim: bad step '%s' (tap:NAME, hold:NAME:SECONDS, wait:SECONDS, back, list, "
+        "holdline-sim: bad step '%s' (tap:NAME, hover:NAME, hold:NAME:SECONDS, wait:SECONDS, back, "
+        "list, "
         "shot:FILE)\n",
         step.c_str());
     return false;
@@ -136,7 +142,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot,
                    "after the run, draw the last frame offscreen (1280x720) into this PNG");
     app.add_option("--do", steps,
-                   "after the run, steps in order: tap:NAME, hold:NAME:SECONDS, wait:SECONDS, back "
+                   "after the run, steps in order: tap:NAME, hover:NAME, hold:NAME:SECONDS, "
+                   "wait:SECONDS, back "
                    "(Escape), list (print what tap can reach), shot:FILE.png");
     app.add_flag("--list", list,
                  "at the end, print the names of the buttons a tap can reach, one a line");

@@ -144,6 +144,17 @@ TEST_F(TitleScreenTest, SwitchesToggleTheirCrossAndPersist) {
     }
 }
 
+TEST_F(TitleScreenTest, APointerOverAButtonChangesItsLook) {
+    auto* play = engine_.Find("Button_Play")->GetComponent<Picture>();
+    const Color rest = play->color;
+    engine_.input().MoveTo(ScreenPointOf("Button_Play"));
+    engine_.Tick(test::kFrame);
+    EXPECT_NE(play->color, rest);
+    engine_.input().MoveTo({5, 5});
+    engine_.Tick(test::kFrame);
+    EXPECT_EQ(play->color, rest);
+}
+
 TEST_F(TitleScreenTest, RateAndMoreOpenTheStoreLinksOfThePlatform) {
     Master* m = Master::instance.Get();
     m->linkGooglePlay = "https://play.example/game";

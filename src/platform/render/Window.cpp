@@ -128,6 +128,7 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
                                SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 320, 180);
+    spdlog::info("window {}x{}{}", w, h, options.fullscreen ? ", fullscreen" : "");
     if (!options.icon.empty()) {
         if (SDL_Surface* icon = IMG_Load(options.icon.string().c_str())) {
             SDL_SetWindowIcon(window_, icon);
