@@ -181,6 +181,8 @@ Vec2 Window::ToCanvas(float x, float y) const {
 void Window::SetPaused(Engine& engine, bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    // Coming back, the screen may hold anything: show the picture afresh.
+    if (!paused) redrawNeeded_ = true;
     engine.SendApplicationPause(paused);
 }
 
