@@ -38,6 +38,26 @@ std::vector<std::string> Entries(const fs::path& dir) {
     return names;
 }
 
+// What another connection reads from the file: "key=value;" in key order.
+std::string SavedRows(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string rows;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, coalesce(ivalue, svalue) FROM prefs ORDER BY key", -1,
+                           &stmt, nullptr);
+        while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
+            rows += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            rows += "=";
+            rows += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            rows += ";";
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 class PrefsStoreTest : public ::testing::Test {
   protected:
     TempDir dir_;
@@ -81,10 +101,9 @@ TEST_F(PrefsStoreTest, UnsavedWritesAreDroppedWhole) {
         store.SetString("New", "pending");
         store.DeleteKey("Kept");
         // The writer sees its own pending writes; another connection sees only the last save.
+        // (A second store would wait at its write probe: one writer at a time.)
         EXPECT_EQ(store.GetInt("Gem"), 20);
-        PrefsStore other(file_);
-        EXPECT_EQ(other.GetInt("Gem"), 10);
-        EXPECT_FALSE(other.HasKey("New"));
+        EXPECT_EQ(SavedRows(file_), "Gem=10;Kept=yes;");
     }
     PrefsStore store(file_);
     EXPECT_EQ(store.GetInt("Gem"), 10);

@@ -1,0 +1,77 @@
+#include "platform/store/WriteAccess.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace hl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+    std::string out(1, '\'');
+    out += path.string();
+    out += '\'';
+    return out;
+}
+
+// errno of a failed write-access check, 0 when the path can be written.
+int WriteDenied(const fs::path& path, int mode) {
+    return ::access(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string DescribeFolderBlocker(const fs::path& dir) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(dir, ec);
+    if (!fs::exists(status)) {
+        return "the folder " + Quoted(dir) + " does not exist; create it, or " +
+               kChooseAnotherFolder;
+    }
+    if (!fs::is_directory(status)) {
+        return Quoted(dir) + " is not a folder; move it aside, or " + kChooseAnotherFolder;
+    }
+    const int error = WriteDenied(dir, W_OK | X_OK);
+    if (error == 0) return {};
+    if (error == EROFS) {
+        return "the folder " + Quoted(dir) + " is on a read-only file system; " +
+               kChooseAnotherFolder;
+    }
+    return "the folder " + Quoted(dir) + " cannot be written (" + std::strerror(error) +
+           "); give your user write permission on it (for example chmod u+w " + Quoted(dir) +
+           ", or chown it to yourself if another user owns it), or " + kChooseAnotherFolder;
+}
+
+std::string DescribeStoreBlocker(const fs::path& file) {
+    struct Companion {
+        const char* suffix;
+        const char* origin;
+    };
+    // SQLite gives its companion files the store's permissions, so a start on a read-only store
+    // leaves them read-only after the store itself is fixed.
+    constexpr Companion kFiles[] = {
+        {"", ""},
+        {"-wal", " (left read-only by an earlier start on a read-only store)"},
+        {"-shm", " (left read-only by an earlier start on a read-only store)"},
+        {"-journal", ""},
+    };
+    for (const Companion& companion : kFiles) {
+        fs::path path = file;
+        path += companion.suffix;
+        std::error_code ec;
+        if (!fs::exists(path, ec)) continue;
+        const int error = WriteDenied(path, W_OK);
+        if (error == 0 || error == EROFS) continue;
+        return Quoted(path) + " cannot be written (" + std::strerror(error) + ")" +
+               companion.origin + "; make it writable for your user (for example chmod u+w " +
+               Quoted(path) + ", or chown it to yourself if another user owns it)";
+    }
+    return DescribeFolderBlocker(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+}
+
+}  // namespace hl
