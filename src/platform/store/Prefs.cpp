@@ -76,6 +76,9 @@ PrefsStore::PrefsStore(const std::filesystem::path& file) : file_(file) {
                              "game.data_dir).");
         }
     }
+    // Checked before SQLite opens anything: reading a read-only store in WAL mode would leave
+    // read-only -wal and -shm files behind that keep failing after the store itself is fixed.
+    if (!DescribeStoreBlocker(file).empty()) FailUnwritable("");
     OpenDatabase(file.string(), false);
 }
 

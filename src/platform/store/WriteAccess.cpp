@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace hl {
 
@@ -48,30 +49,39 @@ std::string DescribeFolderBlocker(const fs::path& dir) {
 }
 
 std::string DescribeStoreBlocker(const fs::path& file) {
-    struct Companion {
-        const char* suffix;
-        const char* origin;
-    };
-    // SQLite gives its companion files the store's permissions, so a start on a read-only store
-    // leaves them read-only after the store itself is fixed.
-    constexpr Companion kFiles[] = {
-        {"", ""},
-        {"-wal", " (left read-only by an earlier start on a read-only store)"},
-        {"-shm", " (left read-only by an earlier start on a read-only store)"},
-        {"-journal", ""},
-    };
-    for (const Companion& companion : kFiles) {
+    std::vector<fs::path> blocked;
+    std::string reason;
+    bool companion = false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         fs::path path = file;
-        path += companion.suffix;
+        path += suffix;
         std::error_code ec;
         if (!fs::exists(path, ec)) continue;
         const int error = WriteDenied(path, W_OK);
         if (error == 0 || error == EROFS) continue;
-        return Quoted(path) + " cannot be written (" + std::strerror(error) + ")" +
-               companion.origin + "; make it writable for your user (for example chmod u+w " +
-               Quoted(path) + ", or chown it to yourself if another user owns it)";
+        blocked.push_back(path);
+        if (reason.empty()) reason = std::strerror(error);
+        companion = companion || *suffix != '\0';
     }
-    return DescribeFolderBlocker(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+    if (blocked.empty()) {
+        return DescribeFolderBlocker(file.parent_path().empty() ? fs::path(".")
+                                                                : file.parent_path());
+    }
+    std::string names, args;
+    for (size_t i = 0; i < blocked.size(); ++i) {
+        if (i > 0) names += i + 1 == blocked.size() ? " and " : ", ";
+        names += Quoted(blocked[i]);
+        args += ' ';
+        args += Quoted(blocked[i]);
+    }
+    const bool one = blocked.size() == 1;
+    // SQLite gives its companion files the store's permissions, so a start on a read-only store
+    // leaves them read-only after the store itself is fixed.
+    return names + " cannot" + " be written (" + reason + ")" +
+           (companion ? " (left read-only by an earlier start on a read-only store)" : "") +
+           "; make " + (one ? "it" : "them") + " writable for your user (for example chmod u+w" +
+           args + ", or chown " + (one ? "it" : "them") +
+           " to yourself if another user owns " + (one ? "it" : "them") + ")";
 }
 
 }  // namespace hl
