@@ -45,8 +45,9 @@ bool Boot(const BootOptions& options, std::string* error) {
     std::filesystem::path dataDir, resourcesDir;
     try {
         dataDir = Settings::DataDirectory();
-        resourcesDir = options.resourcesDir.empty() ? Settings::GetFolder("game.resources_dir")
-                                                    : std::filesystem::absolute(options.resourcesDir);
+        resourcesDir = options.resourcesDir.empty()
+                           ? Settings::GetFolder("game.resources_dir")
+                           : std::filesystem::absolute(options.resourcesDir);
         // Before the log file: a second game must not write into the first one's log either.
         auto& lock = HeldLock();
         if (!lock || lock->Folder() != dataDir) {

@@ -365,7 +365,8 @@ std::filesystem::path Settings::DefaultSettingsFile() {
         const fs::path beside = exeDir / "config" / "settings.toml";
         if (fs::is_regular_file(beside, ec)) return beside;
     }
-    return (fs::path(HOLDLINE_RESOURCES_DIR) / ".." / "config" / "settings.toml").lexically_normal();
+    return (fs::path(HOLDLINE_RESOURCES_DIR) / ".." / "config" / "settings.toml")
+        .lexically_normal();
 }
 
 std::filesystem::path Settings::ExecutableDirectory() {

@@ -57,7 +57,8 @@ struct FieldCodec<bool> {
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static void Read(const nlohmann::json& j, M& out, FieldContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail("expected a whole number, got " + FieldContext::Quote(j));
+        if (!j.is_number_integer())
+            ctx.Fail("expected a whole number, got " + FieldContext::Quote(j));
         out = j.get<M>();
     }
 };
@@ -153,7 +154,8 @@ struct FieldCodec<
 template <class T>
 struct FieldCodec<std::vector<Ref<T>>> {
     static void Read(const nlohmann::json& j, std::vector<Ref<T>>& out, FieldContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected a list of object names, got " + FieldContext::Quote(j));
+        if (!j.is_array())
+            ctx.Fail("expected a list of object names, got " + FieldContext::Quote(j));
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) FieldCodec<Ref<T>>::Read(j[i], out[i], ctx);

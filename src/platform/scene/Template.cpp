@@ -41,13 +41,15 @@ void AppendQuote(const json& value, std::string& out, int depth) {
         for (auto it = value.begin(); it != value.end() && out.size() <= kQuoteLength; ++it) {
             if (!first) out += ", ";
             first = false;
-            if (!array) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
+            if (!array)
+                out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
             AppendQuote(it.value(), out, depth + 1);
         }
         out += array ? ']' : '}';
     } else if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
-        out += json(text.substr(0, kQuoteLength)).dump(-1, ' ', false, json::error_handler_t::replace);
+        out +=
+            json(text.substr(0, kQuoteLength)).dump(-1, ' ', false, json::error_handler_t::replace);
     } else {
         out += value.dump();
     }

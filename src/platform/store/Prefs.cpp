@@ -1,13 +1,13 @@
 #include "platform/store/Prefs.h"
 
-#include "platform/store/WriteAccess.h"
-
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
 #include <climits>
 #include <system_error>
 #include <utility>
+
+#include "platform/store/WriteAccess.h"
 
 namespace hl {
 
@@ -92,6 +92,10 @@ PrefsStore::~PrefsStore() {
     for (sqlite3_stmt* stmt : {get_, setInt_, setText_, has_, delete_, deleteAll_}) {
         sqlite3_finalize(stmt);
     }
+    if (failing_ && UnsavedCount() > 0) {
+        spdlog::error("Preferences {}: {} change(s) could not be saved and are lost", Describe(),
+                      UnsavedCount());
+    }
     if (db_ != nullptr) {
         // Unsaved writes are dropped on purpose: the file keeps the last saved state.
         if (sqlite3_get_autocommit(db_) == 0) {
@@ -119,10 +123,10 @@ void PrefsStore::FailUnwritable(std::string_view reason) const {
     std::string blocker = DescribeStoreBlocker(file_);
     if (blocker.empty()) blocker = "SQLite says: " + std::string(reason);
     if (!existed) {
-        throw PrefsError("Cannot create the preferences file '" + file_.string() + "': " +
-                         blocker + ".");
+        throw PrefsError("Cannot create the preferences file '" + file_.string() + "': " + blocker +
+                         ".");
     }
-    throw PrefsError("Preferences file '" + file_.string() + "' cannot be written: " + blocker +
+    throw PrefsError("Preferences file '" + file_.string() + "' cannot be used: " + blocker +
                      ". Then start again; the saved progress in it is intact.");
 }
 
@@ -243,13 +247,12 @@ void PrefsStore::PrepareSchema(bool inMemory) {
 
     // A new store gets its schema; an existing one rewrites its version, so the probe really
     // writes (a commit that changes nothing touches no file).
-    const bool wrote = isNew ? exec(kCreateSchema) == SQLITE_OK &&
-                                   exec("PRAGMA application_id = " +
-                                        std::to_string(kApplicationId)) == SQLITE_OK &&
-                                   exec("PRAGMA user_version = " +
-                                        std::to_string(kSchemaVersion)) == SQLITE_OK
-                             : exec("PRAGMA user_version = " + std::to_string(userVersion)) ==
-                                   SQLITE_OK;
+    const bool wrote =
+        isNew
+            ? exec(kCreateSchema) == SQLITE_OK &&
+                  exec("PRAGMA application_id = " + std::to_string(kApplicationId)) == SQLITE_OK &&
+                  exec("PRAGMA user_version = " + std::to_string(kSchemaVersion)) == SQLITE_OK
+            : exec("PRAGMA user_version = " + std::to_string(userVersion)) == SQLITE_OK;
     const int commit = wrote ? exec("COMMIT") : sqlite3_extended_errcode(db_);
     if (!wrote || commit != SQLITE_OK) {
         const std::string reason = sqlite3_errmsg(db_);
@@ -257,9 +260,10 @@ void PrefsStore::PrepareSchema(bool inMemory) {
         if (sqlite3_get_autocommit(db_) == 0) exec("ROLLBACK");
         if (primary == SQLITE_FULL && !isNew) {
             // Saves will fail until space is freed; the journal keeps them meanwhile.
-            spdlog::warn("Preferences {}: the disk is full ({}); progress is kept in memory "
-                         "until a save succeeds",
-                         Describe(), reason);
+            spdlog::warn(
+                "Preferences {}: the disk is full ({}); progress is kept in memory "
+                "until a save succeeds",
+                Describe(), reason);
         } else {
             FailUnwritable(reason);
         }
@@ -309,10 +313,10 @@ void PrefsStore::ReportFailure(std::string_view what, std::string_view key) {
     // A full disk fails every save until space is freed: report the first failure loudly.
     const auto level = failing_ ? spdlog::level::debug : spdlog::level::err;
     failing_ = true;
-    spdlog::log(level, "Preferences {}: cannot {}{}{}: {}; {} unsaved change(s) kept, retried at "
-                       "the next save",
-                Describe(), what, key.empty() ? "" : " ", key, sqlite3_errmsg(db_),
-                UnsavedCount());
+    spdlog::log(level,
+                "Preferences {}: cannot {}{}{}: {}; {} unsaved change(s) kept, retried at "
+                "the next save",
+                Describe(), what, key.empty() ? "" : " ", key, sqlite3_errmsg(db_), UnsavedCount());
 }
 
 const PrefsStore::Pending* PrefsStore::FindPending(std::string_view key) const {
@@ -434,7 +438,9 @@ bool PrefsStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
-void PrefsStore::DeleteKey(std::string_view key) { Write(key, Pending{Pending::Kind::Deleted, 0, {}}); }
+void PrefsStore::DeleteKey(std::string_view key) {
+    Write(key, Pending{Pending::Kind::Deleted, 0, {}});
+}
 
 void PrefsStore::DeleteAll() {
     journal_.clear();

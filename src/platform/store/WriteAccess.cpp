@@ -20,7 +20,7 @@ std::string Quoted(const fs::path& path) {
     return out;
 }
 
-// errno of a failed write-access check, 0 when the path can be written.
+// errno of a failed access check, 0 when the path allows `mode`.
 int WriteDenied(const fs::path& path, int mode) {
     return ::access(path.c_str(), mode) == 0 ? 0 : errno;
 }
@@ -57,7 +57,7 @@ std::string DescribeStoreBlocker(const fs::path& file) {
         path += suffix;
         std::error_code ec;
         if (!fs::exists(path, ec)) continue;
-        const int error = WriteDenied(path, W_OK);
+        const int error = WriteDenied(path, R_OK | W_OK);
         if (error == 0 || error == EROFS) continue;
         blocked.push_back(path);
         if (reason.empty()) reason = std::strerror(error);
@@ -77,11 +77,12 @@ std::string DescribeStoreBlocker(const fs::path& file) {
     const bool one = blocked.size() == 1;
     // SQLite gives its companion files the store's permissions, so a start on a read-only store
     // leaves them read-only after the store itself is fixed.
-    return names + " cannot" + " be written (" + reason + ")" +
+    return names + " cannot be read and written (" + reason + ")" +
            (companion ? " (left read-only by an earlier start on a read-only store)" : "") +
-           "; make " + (one ? "it" : "them") + " writable for your user (for example chmod u+w" +
-           args + ", or chown " + (one ? "it" : "them") +
-           " to yourself if another user owns " + (one ? "it" : "them") + ")";
+           "; make " + (one ? "it" : "them") +
+           " readable and writable for your user (for example chmod u+rw" + args + ", or chown " +
+           (one ? "it" : "them") + " to yourself if another user owns " + (one ? "it" : "them") +
+           ")";
 }
 
 }  // namespace hl

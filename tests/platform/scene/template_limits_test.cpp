@@ -88,7 +88,8 @@ TEST(TemplateLimits, ABadValueIsQuotedShort) {
         EXPECT_NE(err.find("field 'position': expected [x, y]"), std::string::npos) << err;
         EXPECT_LT(err.size(), 300u) << err;
     }
-    EXPECT_EQ(FieldContext::Quote(json::parse(R"({"a":[1,2],"b":"c"})")), R"({"a": [1, 2], "b": "c"})");
+    EXPECT_EQ(FieldContext::Quote(json::parse(R"({"a":[1,2],"b":"c"})")),
+              R"({"a": [1, 2], "b": "c"})");
 }
 
 TEST(ResourceLocation, AMissingSceneSaysWhereItLooked) {

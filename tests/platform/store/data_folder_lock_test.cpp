@@ -1,5 +1,3 @@
-#include "platform/store/DataFolderLock.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/Prefs.h"
 #include "support/TestEnv.h"
 

@@ -7,8 +7,8 @@
 
 #include <climits>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -448,7 +448,7 @@ TEST_F(PrefsStoreTest, UnwritableStoresAreRefusedNamingWhatBlocksThem) {
              makeStore(file);
              fs::permissions(file, fs::perms(0444));
          },
-         {"prefs.db' cannot be written", "chmod u+w", "intact"},
+         {"prefs.db' cannot be read and written", "chmod u+rw", "intact"},
          {"move it aside", "-wal"}},
         {"store in a read-only folder",
          [&](const fs::path& dir, const fs::path& file) {
@@ -467,7 +467,7 @@ TEST_F(PrefsStoreTest, UnwritableStoresAreRefusedNamingWhatBlocksThem) {
              sqlite3_close(db);
              fs::permissions(file, fs::perms(0644));
          },
-         {"-shm'", "be written", "earlier start", "chmod u+w"},
+         {"-shm'", "be read and written", "earlier start", "chmod u+rw"},
          {"move it aside"}},
     };
     for (const Case& c : cases) {
