@@ -280,8 +280,11 @@ std::unique_ptr<GameObject> BuildTemplate(const Template& tpl, std::string* erro
 std::vector<std::unique_ptr<GameObject>> BuildScene(const Template& scene, std::string* error) {
     std::vector<std::unique_ptr<GameObject>> roots;
     try {
+        // A pointer, not a conditional expression: that would copy the whole list (recursively).
+        static const json kNoObjects;
         const json& objs =
-            scene.doc.is_object() && scene.doc.contains("objects") ? scene.doc["objects"] : json();
+            *(scene.doc.is_object() && scene.doc.contains("objects") ? &scene.doc["objects"]
+                                                                     : &kNoObjects);
         if (!objs.is_array())
             throw TemplateError("'" + scene.path + "': a scene needs an \"objects\" list");
         TreeBuilder b;

@@ -2,6 +2,7 @@
 // where the resource loader looks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -17,10 +18,21 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Deep values are built by moves only: copying one recurses as deep as it nests.
+json Wrap(json inner, bool asObject) {
+    json outer = json::array();
+    outer.push_back(std::move(inner));
+    if (!asObject) return outer;
+    json node = json::object();
+    node["name"] = "N";
+    node["children"] = std::move(outer);
+    return node;
+}
+
 json NestedObjects(int levels) {
-    json node = {{"name", "Leaf"}};
-    for (int i = 0; i < levels; ++i)
-        node = json{{"name", "N"}, {"children", json::array({std::move(node)})}};
+    json node = json::object();
+    node["name"] = "Leaf";
+    for (int i = 0; i < levels; ++i) node = Wrap(std::move(node), true);
     return node;
 }
 
@@ -66,24 +78,30 @@ TEST(TemplateLimits, DeepNestingIsRefusedWithAMessage) {
     EXPECT_EQ(BuildTemplate(Template{"Prefabs/InMemory", NestedObjects(16000)}, &err), nullptr);
     EXPECT_NE(err.find("deeper than 64"), std::string::npos) << err;
     err.clear();
-    json scene = {{"objects", json::array({NestedObjects(16000)})}};
+    json scene = json::object();
+    scene["objects"] = Wrap(NestedObjects(16000), false);
     EXPECT_TRUE(BuildScene(Template{"Scenes/InMemory", std::move(scene)}, &err).empty());
     EXPECT_NE(err.find("deeper than 64"), std::string::npos) << err;
 }
 
 TEST(TemplateLimits, ABadValueIsQuotedShort) {
-    json deepValue = 1;
-    for (int i = 0; i < 16000; ++i) deepValue = json::array({std::move(deepValue)});
-    const std::vector<std::pair<const char*, json>> cases = {
-        {"deeply nested", deepValue},
-        {"long text", std::string(100000, 'x')},
-        {"long list", json(std::vector<int>(100000, 7))},
-        {"invalid UTF-8", std::string(200, '\xff')},
+    const std::vector<std::pair<const char*, std::function<json()>>> cases = {
+        {"deeply nested",
+         [] {
+             json value = 1;
+             for (int i = 0; i < 16000; ++i) value = Wrap(std::move(value), false);
+             return value;
+         }},
+        {"long text", [] { return json(std::string(100000, 'x')); }},
+        {"long list", [] { return json(std::vector<int>(100000, 7)); }},
+        {"invalid UTF-8", [] { return json(std::string(200, '\xff')); }},
     };
-    for (const auto& [name, value] : cases) {
+    for (const auto& [name, make] : cases) {
         SCOPED_TRACE(name);
         std::string err;
-        json doc = {{"name", "R"}, {"position", value}};
+        json doc = json::object();
+        doc["name"] = "R";
+        doc["position"] = make();
         EXPECT_EQ(BuildTemplate(Template{"Prefabs/BadValue", std::move(doc)}, &err), nullptr);
         EXPECT_NE(err.find("field 'position': expected [x, y]"), std::string::npos) << err;
         EXPECT_LT(err.size(), 300u) << err;
