@@ -39,7 +39,7 @@ std::filesystem::path WindowIcon() {
 
 int main(int argc, char** argv) {
     CLI::App app{"Holdline"};
-    std::string dataDir, config, scene = "FirstMenu";
+    std::string dataDir, config, resources, scene = "FirstMenu";
     bool fullscreen = false, windowed = false;
     int width = 0, height = 0;
     double quitAfter = 0;
@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
         "folder of the player's progress and log (default: the settings' data directory)");
     app.add_option("--config", config,
                    "settings file (TOML) used instead of the user settings file");
+    app.add_option("--resources", resources,
+                   "the game's Resources folder (default: setting game.resources_dir, else "
+                   "Resources beside the executable)");
     app.add_option("--scene", scene, "scene to start in")->capture_default_str();
     app.add_flag("--fullscreen", fullscreen,
                  "start in fullscreen (F11 or Alt+Enter toggles; the last choice is remembered)");
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
-    if (!hl::Boot({dataDir, config, ""}, &error)) {
+    if (!hl::Boot({dataDir, config, "", resources}, &error)) {
         std::fprintf(stderr, "holdline: %s\n", error.c_str());
         return 1;
     }

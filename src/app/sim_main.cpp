@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     std::string scene = "FirstMenu";
     int frames = -1;
     double seconds = -1;
-    std::string dataDir, config, logLevel = "warn";
+    std::string dataDir, config, resources, logLevel = "warn";
     uint32_t seed = 1;
     std::string screenshot;
     std::vector<std::string> steps;
@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
                    "folder of the store to play with (default: a fresh temporary one, removed "
                    "at exit; the player's own store is used only when named here)");
     app.add_option("--config", config, "settings file (TOML)");
+    app.add_option("--resources", resources,
+                   "the game's Resources folder (default: setting game.resources_dir, else "
+                   "Resources beside the executable)");
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")
         ->capture_default_str();
     app.add_option("--seed", seed, "seed of the random generator")->capture_default_str();
@@ -159,7 +162,7 @@ int main(int argc, char** argv) {
         dataDir = scratch->path().string();
     }
     std::string error;
-    if (!hl::Boot({dataDir, config, logLevel}, &error)) {
+    if (!hl::Boot({dataDir, config, logLevel, resources}, &error)) {
         std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
         return 1;
     }

@@ -303,23 +303,49 @@ std::string Settings::EnvironmentName(std::string_view key) {
     return name;
 }
 
+std::filesystem::path Settings::GetFolder(std::string_view key) {
+    namespace fs = std::filesystem;
+    const auto raw = Lookup(key);
+    if (!raw) return {};
+    const auto* text = std::get_if<std::string>(&raw->value);
+    if (text == nullptr) {
+        throw SettingsError("Setting '" + std::string(key) + "' from " + raw->source +
+                            " must be a text naming a folder, not " + ToText(raw->value) +
+                            ". Write it in quotes, for example \"/home/me/holdline\".");
+    }
+    if (text->empty()) return {};
+    fs::path folder(*text);
+    if (*text == "~" || text->rfind("~/", 0) == 0) {
+        const auto home = NonEmptyEnv("HOME");
+        if (!home) {
+            throw SettingsError("Setting '" + std::string(key) + "' from " + raw->source +
+                                " starts with ~ but HOME is not set. Write the full path.");
+        }
+        folder = *text == "~" ? fs::path(*home) : fs::path(*home) / text->substr(2);
+    }
+    if (!folder.is_absolute()) {
+        throw SettingsError("Setting '" + std::string(key) + "' from " + raw->source +
+                            " is the relative path '" + *text +
+                            "', which would change with the folder the game is started from. "
+                            "Write an absolute path (or one starting with ~/).");
+    }
+    return folder.lexically_normal();
+}
+
 std::filesystem::path Settings::DataDirectory() {
     namespace fs = std::filesystem;
-    const std::string configured = GetString("game.data_dir");
-    if (!configured.empty()) {
-        if (auto home = NonEmptyEnv("HOME")) {
-            if (configured == "~") return fs::path(*home);
-            if (configured.rfind("~/", 0) == 0) return fs::path(*home) / configured.substr(2);
-        }
-        return fs::path(configured);
-    }
+    if (fs::path configured = GetFolder("game.data_dir"); !configured.empty()) return configured;
     // XDG asks to ignore relative values.
     if (auto xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
         return fs::path(*xdg) / "holdline";
     }
-    if (auto home = NonEmptyEnv("HOME")) return fs::path(*home) / ".local/share/holdline";
-    std::error_code ec;
-    return fs::current_path(ec) / "holdline-data";
+    if (auto home = NonEmptyEnv("HOME"); home && fs::path(*home).is_absolute()) {
+        return fs::path(*home) / ".local/share/holdline";
+    }
+    throw SettingsError(
+        "No folder for the player's progress: neither XDG_DATA_HOME nor HOME is set to an "
+        "absolute path. Set HOME, or choose a folder with --data-dir or the setting "
+        "game.data_dir.");
 }
 
 std::filesystem::path Settings::UserSettingsFile() {
@@ -333,8 +359,20 @@ std::filesystem::path Settings::UserSettingsFile() {
 }
 
 std::filesystem::path Settings::DefaultSettingsFile() {
-    return (std::filesystem::path(HOLDLINE_RESOURCES_DIR) / ".." / "config" / "settings.toml")
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const fs::path exeDir = ExecutableDirectory(); !exeDir.empty()) {
+        const fs::path beside = exeDir / "config" / "settings.toml";
+        if (fs::is_regular_file(beside, ec)) return beside;
+    }
+    return (fs::path(HOLDLINE_RESOURCES_DIR) / ".." / "config" / "settings.toml")
         .lexically_normal();
+}
+
+std::filesystem::path Settings::ExecutableDirectory() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
 }
 
 }  // namespace hl

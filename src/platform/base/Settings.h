@@ -41,13 +41,22 @@ class Settings {
     static bool IsSecret(std::string_view key);
     static std::string EnvironmentName(std::string_view key);
 
-    // "game.data_dir", else $XDG_DATA_HOME/holdline, else $HOME/.local/share/holdline.
+    // A folder named by a setting, empty when unset or empty. "~" and "~/..." start at $HOME.
+    // Throws SettingsError, naming the key and where its value came from, when the value is not
+    // a text or not an absolute path (a relative one would depend on where the game started).
+    static std::filesystem::path GetFolder(std::string_view key);
+
+    // "game.data_dir", else $XDG_DATA_HOME/holdline, else $HOME/.local/share/holdline. Always
+    // absolute; throws SettingsError when game.data_dir is unusable or no home is known.
     static std::filesystem::path DataDirectory();
     // $HOLDLINE_CONFIG, else $XDG_CONFIG_HOME/holdline/settings.toml, else
     // $HOME/.config/holdline/settings.toml.
     static std::filesystem::path UserSettingsFile();
-    // The defaults shipped with the game: <repository>/config/settings.toml.
+    // The defaults shipped with the game: config/settings.toml beside the executable, else the
+    // one in the source tree the game was built from.
     static std::filesystem::path DefaultSettingsFile();
+    // The folder of the running executable, empty if the system does not tell.
+    static std::filesystem::path ExecutableDirectory();
 };
 
 }  // namespace hl

@@ -31,6 +31,10 @@ class FieldContext {
     std::vector<std::function<void(const std::function<GameObject*(const std::string&)>&)>>*
         deferred = nullptr;
 
+    // A short piece of a value for an error message: nested parts and long texts are elided, so
+    // a huge or deeply nested value never floods (or overflows) the report.
+    static std::string Quote(const nlohmann::json& value);
+
     [[noreturn]] void Fail(const std::string& what) const {
         throw TemplateError("'" + document + "', object '" + object + "', field '" + field +
                             "': " + what);
@@ -46,21 +50,22 @@ struct FieldCodec;
 template <>
 struct FieldCodec<bool> {
     static void Read(const nlohmann::json& j, bool& out, FieldContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail("expected true or false, got " + j.dump());
+        if (!j.is_boolean()) ctx.Fail("expected true or false, got " + FieldContext::Quote(j));
         out = j.get<bool>();
     }
 };
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static void Read(const nlohmann::json& j, M& out, FieldContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail("expected a whole number, got " + j.dump());
+        if (!j.is_number_integer())
+            ctx.Fail("expected a whole number, got " + FieldContext::Quote(j));
         out = j.get<M>();
     }
 };
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static void Read(const nlohmann::json& j, M& out, FieldContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number, got " + j.dump());
+        if (!j.is_number()) ctx.Fail("expected a number, got " + FieldContext::Quote(j));
         out = j.get<M>();
     }
 };
@@ -68,14 +73,14 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
     static void Read(const nlohmann::json& j, M& out, FieldContext& ctx) {
         if (!j.is_number_integer())
-            ctx.Fail("expected the number of an enumeration value, got " + j.dump());
+            ctx.Fail("expected the number of an enumeration value, got " + FieldContext::Quote(j));
         out = static_cast<M>(j.get<int>());
     }
 };
 template <>
 struct FieldCodec<std::string> {
     static void Read(const nlohmann::json& j, std::string& out, FieldContext& ctx) {
-        if (!j.is_string()) ctx.Fail("expected a text, got " + j.dump());
+        if (!j.is_string()) ctx.Fail("expected a text, got " + FieldContext::Quote(j));
         out = j.get<std::string>();
     }
 };
@@ -83,7 +88,7 @@ template <>
 struct FieldCodec<Vec2> {
     static void Read(const nlohmann::json& j, Vec2& out, FieldContext& ctx) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-            ctx.Fail("expected [x, y], got " + j.dump());
+            ctx.Fail("expected [x, y], got " + FieldContext::Quote(j));
         out = {j[0].get<float>(), j[1].get<float>()};
     }
 };
@@ -91,9 +96,9 @@ template <>
 struct FieldCodec<Vec3> {
     static void Read(const nlohmann::json& j, Vec3& out, FieldContext& ctx) {
         if (!j.is_array() || j.size() < 2 || j.size() > 3)
-            ctx.Fail("expected [x, y] or [x, y, z], got " + j.dump());
+            ctx.Fail("expected [x, y] or [x, y, z], got " + FieldContext::Quote(j));
         for (auto& v : j)
-            if (!v.is_number()) ctx.Fail("expected numbers, got " + j.dump());
+            if (!v.is_number()) ctx.Fail("expected numbers, got " + FieldContext::Quote(j));
         out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
     }
 };
@@ -105,7 +110,7 @@ struct FieldCodec<Color> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected a list, got " + j.dump());
+        if (!j.is_array()) ctx.Fail("expected a list, got " + FieldContext::Quote(j));
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], out[i], ctx);
@@ -114,7 +119,7 @@ struct FieldCodec<std::vector<T>> {
 template <>
 struct FieldCodec<TemplatePtr> {
     static void Read(const nlohmann::json& j, TemplatePtr& out, FieldContext& ctx) {
-        if (!j.is_string()) ctx.Fail("expected a template path, got " + j.dump());
+        if (!j.is_string()) ctx.Fail("expected a template path, got " + FieldContext::Quote(j));
         out = LoadTemplateField(j.get<std::string>());
         if (!out) ctx.Fail("template '" + j.get<std::string>() + "' not found");
     }
@@ -129,7 +134,7 @@ struct FieldCodec<
             out.Reset();
             return;
         }
-        if (!j.is_string()) ctx.Fail("expected an object name, got " + j.dump());
+        if (!j.is_string()) ctx.Fail("expected an object name, got " + FieldContext::Quote(j));
         std::string name = j.get<std::string>();
         FieldContext where = ctx;
         Ref<T>* slot = &out;
@@ -149,7 +154,8 @@ struct FieldCodec<
 template <class T>
 struct FieldCodec<std::vector<Ref<T>>> {
     static void Read(const nlohmann::json& j, std::vector<Ref<T>>& out, FieldContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected a list of object names, got " + j.dump());
+        if (!j.is_array())
+            ctx.Fail("expected a list of object names, got " + FieldContext::Quote(j));
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) FieldCodec<Ref<T>>::Read(j[i], out[i], ctx);

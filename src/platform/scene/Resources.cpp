@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/base/Settings.h"
 #include "platform/scene/Template.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,62 @@ bool SafePath(std::string_view path) {
         if (part == "..") return false;
     return true;
 }
+std::string QuotedList(const std::vector<fs::path>& paths) {
+    std::string out;
+    for (const auto& p : paths) out += (out.empty() ? "'" : ", '") + p.string() + "'";
+    return out;
+}
+
+struct TooDeep : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Refuses a document nested deeper than the limit while it is parsed: walking or printing one
+// recursively would overflow the stack.
+bool DepthGuard(int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > Resources::kMaxDocumentDepth)
+        throw TooDeep("it nests arrays and objects deeper than " +
+                      std::to_string(Resources::kMaxDocumentDepth) + " levels");
+    return true;
+}
 }  // namespace
+
+bool Resources::Locate(const fs::path& resourcesDir, std::string* error) {
+    std::error_code ec;
+    const fs::path exeDir = Settings::ExecutableDirectory();
+    std::vector<fs::path> tried;
+    if (!resourcesDir.empty()) {
+        tried.push_back(resourcesDir);
+    } else {
+        if (!exeDir.empty()) tried.push_back(exeDir / "Resources");
+        tried.push_back(fs::path(HOLDLINE_RESOURCES_DIR));
+    }
+    fs::path resources;
+    for (const auto& candidate : tried)
+        if (fs::is_directory(candidate / "Scenes", ec)) {
+            resources = candidate;
+            break;
+        }
+    if (resources.empty()) {
+        if (error)
+            *error = "no Resources folder (one with a Scenes folder inside) at " +
+                     QuotedList(tried) +
+                     ". Point --resources or the setting game.resources_dir at the game's "
+                     "Resources folder.";
+        return false;
+    }
+    std::vector<fs::path> roots;
+    for (const fs::path& cooked :
+         {exeDir.empty() ? fs::path() : exeDir / "cooked", fs::path(HOLDLINE_COOKED_DIR)})
+        if (!cooked.empty() && fs::is_directory(cooked, ec)) {
+            roots.push_back(cooked);
+            break;
+        }
+    roots.push_back(resources);
+    spdlog::info("Resources: {}", QuotedList(roots));
+    SetRoots(std::move(roots));
+    return true;
+}
 
 void Resources::SetRoots(std::vector<fs::path> roots) {
     RootList() = std::move(roots);
@@ -69,14 +125,23 @@ TemplatePtr Resources::LoadTemplate(std::string_view path, std::string* error) {
     auto& cache = TemplateCache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto f = FindFile(path, {".json"});
-    if (!f) return nullptr;
+    if (!f) {
+        if (error)
+            *error = "document '" + std::string(path) + "' not found: looked for '" +
+                     std::string(path) + ".json' in " + QuotedList(RootList()) +
+                     ". Point --resources or the setting game.resources_dir at the game's "
+                     "Resources folder if it is elsewhere.";
+        return nullptr;
+    }
     std::ifstream in(*f, std::ios::binary);
     auto tpl = std::make_shared<Template>();
     tpl->path = std::string(path);
     try {
-        tpl->doc = nlohmann::json::parse(in);
+        tpl->doc = nlohmann::json::parse(in, DepthGuard);
     } catch (const std::exception& e) {
-        std::string msg = "document '" + std::string(path) + "' is not valid JSON: " + e.what();
+        const bool tooDeep = dynamic_cast<const TooDeep*>(&e) != nullptr;
+        std::string msg = "document '" + std::string(path) +
+                          (tooDeep ? "' is refused: " : "' is not valid JSON: ") + e.what();
         spdlog::error("{}", msg);
         if (error) *error = msg;
         return nullptr;

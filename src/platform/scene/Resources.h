@@ -24,6 +24,14 @@ struct PictureRef {
 // the source Resources folder). Parsed templates are cached.
 class Resources {
   public:
+    // Deepest nesting of arrays and objects a document may have; deeper ones are refused as
+    // malformed before anything walks them.
+    static constexpr int kMaxDocumentDepth = 256;
+
+    // Chooses the roots. The Resources folder is `resourcesDir` when given, else "Resources"
+    // beside the executable, else the source tree's; the cooked art is "cooked" beside the
+    // executable, else the build tree's. False, with every place tried, when there is none.
+    static bool Locate(const std::filesystem::path& resourcesDir, std::string* error);
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static const std::vector<std::filesystem::path>& Roots();
     static void ClearCache();
@@ -34,7 +42,8 @@ class Resources {
     // Text documents: .xml, .json, .txt, .toml.
     static std::optional<std::string> LoadText(std::string_view path);
     // Object template (or scene) document at path ("Prefabs/UI/Transition", "Scenes/Menu").
-    // None when missing; a malformed document sets error and yields none.
+    // None when missing or malformed; error then says why (for a missing one, every folder
+    // searched).
     static TemplatePtr LoadTemplate(std::string_view path, std::string* error = nullptr);
     static std::optional<PictureRef> LoadPicture(std::string_view path);
     // Every picture directly in a folder, in name order (text order; callers sort as they need).

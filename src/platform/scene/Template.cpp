@@ -23,12 +23,43 @@ class TemplateLinker {
 namespace {
 
 constexpr int kMaxNesting = 16;
+// Objects inside objects, counted across templates; real documents stay under ten.
+constexpr int kMaxObjectDepth = 64;
+constexpr size_t kQuoteLength = 80;
+constexpr int kQuoteDepth = 3;
+
+void AppendQuote(const json& value, std::string& out, int depth) {
+    if (out.size() > kQuoteLength) return;
+    if (value.is_structured()) {
+        const bool array = value.is_array();
+        if (depth >= kQuoteDepth || value.empty()) {
+            out += array ? (value.empty() ? "[]" : "[...]") : (value.empty() ? "{}" : "{...}");
+            return;
+        }
+        out += array ? '[' : '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= kQuoteLength; ++it) {
+            if (!first) out += ", ";
+            first = false;
+            if (!array)
+                out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
+            AppendQuote(it.value(), out, depth + 1);
+        }
+        out += array ? ']' : '}';
+    } else if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        out +=
+            json(text.substr(0, kQuoteLength)).dump(-1, ' ', false, json::error_handler_t::replace);
+    } else {
+        out += value.dump();
+    }
+}
 
 class TreeBuilder {
   public:
-    std::unique_ptr<GameObject> BuildRootOf(const Template& tpl, int depth) {
+    std::unique_ptr<GameObject> BuildRootOf(const Template& tpl, int depth, int level) {
         Deferred deferred;
-        auto root = BuildNode(tpl.doc, tpl.path, "", depth, deferred);
+        auto root = BuildNode(tpl.doc, tpl.path, "", depth, level, deferred);
         Resolve(deferred, {root.get()});
         return root;
     }
@@ -43,11 +74,17 @@ class TreeBuilder {
     }
 
     std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& doc,
-                                          const std::string& parentPath, int depth,
+                                          const std::string& parentPath, int depth, int level,
                                           Deferred& deferred) {
         FieldContext ctx;
         ctx.document = doc;
         ctx.deferred = &deferred;
+        if (level >= kMaxObjectDepth) {
+            ctx.object = ShortPath(parentPath);
+            ctx.field = "children";
+            ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                     " levels (a tree this deep would overflow the stack)");
+        }
         if (!node.is_object()) {
             ctx.object = parentPath.empty() ? "(root)" : parentPath + "/?";
             ctx.field = "(node)";
@@ -70,7 +107,7 @@ class TreeBuilder {
             std::string err;
             auto nested = Resources::LoadTemplate("Prefabs/" + path, &err);
             if (!nested) ctx.Fail(err.empty() ? "template 'Prefabs/" + path + "' not found" : err);
-            obj = BuildRootOf(*nested, depth + 1);
+            obj = BuildRootOf(*nested, depth + 1, level);
             if (name.empty()) name = obj->name;
         } else {
             obj = std::make_unique<GameObject>(name.empty() ? "GameObject" : name);
@@ -129,7 +166,7 @@ class TreeBuilder {
             const json& kids = node["children"];
             if (!kids.is_array()) ctx.Fail("expected a list of objects");
             for (const json& kj : kids) {
-                auto child = BuildNode(kj, doc, path, depth, deferred);
+                auto child = BuildNode(kj, doc, path, depth, level + 1, deferred);
                 AttachChild(*obj, std::move(child));
             }
         }
@@ -141,6 +178,12 @@ class TreeBuilder {
     }
 
   private:
+    // The first and last objects of a long path.
+    static std::string ShortPath(const std::string& path) {
+        if (path.size() <= 2 * kQuoteLength) return path;
+        return path.substr(0, kQuoteLength) + "/.../" + path.substr(path.size() - kQuoteLength);
+    }
+
     static void AddComponentFromJson(GameObject& obj, const json& cj, FieldContext ctx) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
             ctx.field = "components";
@@ -201,11 +244,22 @@ void FieldCodec<Color>::Read(const json& j, Color& out, FieldContext& ctx) {
         return;
     }
     if (!j.is_array() || j.size() < 3 || j.size() > 4)
-        ctx.Fail("expected [r, g, b, a] or \"#rrggbb\", got " + j.dump());
+        ctx.Fail("expected [r, g, b, a] or \"#rrggbb\", got " + FieldContext::Quote(j));
     for (auto& v : j)
-        if (!v.is_number()) ctx.Fail("expected numbers, got " + j.dump());
+        if (!v.is_number()) ctx.Fail("expected numbers, got " + FieldContext::Quote(j));
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
            j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+
+std::string FieldContext::Quote(const json& value) {
+    std::string out;
+    AppendQuote(value, out, 0);
+    if (out.size() > kQuoteLength) {
+        size_t cut = kQuoteLength;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out = out.substr(0, cut) + "...";
+    }
+    return out;
 }
 
 ComponentRegistry& ComponentRegistry::Get() {
@@ -216,7 +270,7 @@ ComponentRegistry& ComponentRegistry::Get() {
 std::unique_ptr<GameObject> BuildTemplate(const Template& tpl, std::string* error) {
     try {
         TreeBuilder b;
-        return b.BuildRootOf(tpl, 0);
+        return b.BuildRootOf(tpl, 0, 0);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;
@@ -226,14 +280,17 @@ std::unique_ptr<GameObject> BuildTemplate(const Template& tpl, std::string* erro
 std::vector<std::unique_ptr<GameObject>> BuildScene(const Template& scene, std::string* error) {
     std::vector<std::unique_ptr<GameObject>> roots;
     try {
+        // A pointer, not a conditional expression: that would copy the whole list (recursively).
+        static const json kNoObjects;
         const json& objs =
-            scene.doc.is_object() && scene.doc.contains("objects") ? scene.doc["objects"] : json();
+            *(scene.doc.is_object() && scene.doc.contains("objects") ? &scene.doc["objects"]
+                                                                     : &kNoObjects);
         if (!objs.is_array())
             throw TemplateError("'" + scene.path + "': a scene needs an \"objects\" list");
         TreeBuilder b;
         Deferred deferred;
         for (const json& node : objs)
-            roots.push_back(b.BuildNode(node, scene.path, "", 0, deferred));
+            roots.push_back(b.BuildNode(node, scene.path, "", 0, 0, deferred));
         std::vector<GameObject*> raw;
         for (auto& r : roots) raw.push_back(r.get());
         TreeBuilder::Resolve(deferred, raw);

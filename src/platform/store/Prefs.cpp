@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/store/WriteAccess.h"
+
 namespace hl {
 
 namespace {
@@ -19,6 +21,7 @@ constexpr int kApplicationId = 0x486C646E;
 constexpr int kKindInt = 1;
 constexpr int kKindText = 2;
 constexpr int kBusyTimeoutMs = 1000;
+constexpr int kOpenBusyTimeoutMs = 10000;
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE prefs ("
@@ -73,6 +76,9 @@ PrefsStore::PrefsStore(const std::filesystem::path& file) : file_(file) {
                              "game.data_dir).");
         }
     }
+    // Checked before SQLite opens anything: reading a read-only store in WAL mode would leave
+    // read-only -wal and -shm files behind that keep failing after the store itself is fixed.
+    if (!DescribeStoreBlocker(file).empty()) FailUnwritable("");
     OpenDatabase(file.string(), false);
 }
 
@@ -85,6 +91,10 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
 PrefsStore::~PrefsStore() {
     for (sqlite3_stmt* stmt : {get_, setInt_, setText_, has_, delete_, deleteAll_}) {
         sqlite3_finalize(stmt);
+    }
+    if (failing_ && UnsavedCount() > 0) {
+        spdlog::error("Preferences {}: {} change(s) could not be saved and are lost", Describe(),
+                      UnsavedCount());
     }
     if (db_ != nullptr) {
         // Unsaved writes are dropped on purpose: the file keeps the last saved state.
@@ -106,18 +116,42 @@ void PrefsStore::Fail(std::string_view what) const {
                      ".broken') and start again to begin with fresh preferences.");
 }
 
+void PrefsStore::FailUnwritable(std::string_view reason) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool existed = fs::file_size(file_, ec) > 0 && !ec;
+    std::string blocker = DescribeStoreBlocker(file_);
+    if (blocker.empty()) blocker = "SQLite says: " + std::string(reason);
+    if (!existed) {
+        throw PrefsError("Cannot create the preferences file '" + file_.string() + "': " + blocker +
+                         ".");
+    }
+    throw PrefsError("Preferences file '" + file_.string() + "' cannot be used: " + blocker +
+                     ". Then start again; the saved progress in it is intact.");
+}
+
 void PrefsStore::OpenDatabase(const std::string& target, bool inMemory) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK) {
-            Fail(std::string("cannot be opened: ") +
-                 (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+            FailUnwritable(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // Opening waits longer: a simultaneous first start may be creating the schema.
+        sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
         PrepareSchema(inMemory);
         PrepareStatements();
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_commit_hook(
+            db_,
+            [](void* self) -> int {
+                auto* store = static_cast<PrefsStore*>(self);
+                if (store->failCommits_ == 0) return 0;
+                --store->failCommits_;
+                return 1;  // turns this COMMIT into a rollback
+            },
+            this);
     } catch (...) {
         for (sqlite3_stmt* stmt : {get_, setInt_, setText_, has_, delete_, deleteAll_}) {
             sqlite3_finalize(stmt);
@@ -129,8 +163,6 @@ void PrefsStore::OpenDatabase(const std::string& target, bool inMemory) {
 }
 
 void PrefsStore::PrepareSchema(bool inMemory) {
-    // Everything up to the decision that the file is ours (or new) only reads, so a damaged or
-    // foreign file is never modified.
     auto queryInt = [this](const char* sql, int& out) -> bool {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
@@ -142,6 +174,32 @@ void PrefsStore::PrepareSchema(bool inMemory) {
         sqlite3_finalize(stmt);
         return rc == SQLITE_ROW || rc == SQLITE_DONE;
     };
+    auto exec = [this](const std::string& sql) -> int {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    // Refusals below leave the file as it was: the transaction has written nothing yet.
+    auto refuse = [this, &exec](std::string_view what) {
+        exec("ROLLBACK");
+        Fail(what);
+    };
+
+    // The probe: a write transaction taken before anything is read, so a store that can be read
+    // but not written (read-only file, companions or folder) is refused by name at start-up
+    // instead of failing every save later. Everything inside it up to the decision that the file
+    // is ours (or new) only reads.
+    const int begin = exec("BEGIN IMMEDIATE");
+    if (begin != SQLITE_OK) {
+        const int primary = begin & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+            Fail("is damaged or is not a preferences database (" +
+                 std::string(sqlite3_errmsg(db_)) + ")");
+        }
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            throw PrefsError("Preferences file '" + file_.string() +
+                             "' is in use by another program. Close it and start again.");
+        }
+        FailUnwritable(sqlite3_errmsg(db_));
+    }
 
     if (!inMemory) {
         sqlite3_stmt* stmt = nullptr;
@@ -156,9 +214,8 @@ void PrefsStore::PrepareSchema(bool inMemory) {
         }
         if (rc != SQLITE_DONE && problem.empty()) problem = sqlite3_errmsg(db_);
         sqlite3_finalize(stmt);
-        if (!problem.empty()) Fail("is damaged or is not a preferences database (" + problem + ")");
-        if (sqlite3_db_readonly(db_, "main") == 1) {
-            Fail("cannot be written (check its permissions)");
+        if (!problem.empty()) {
+            refuse("is damaged or is not a preferences database (" + problem + ")");
         }
     }
 
@@ -171,31 +228,46 @@ void PrefsStore::PrepareSchema(bool inMemory) {
         !queryInt("SELECT count(*) FROM sqlite_master", objects) ||
         !queryInt("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
                   hasTable)) {
-        Fail(std::string("cannot be read (") + sqlite3_errmsg(db_) + ")");
+        refuse(std::string("cannot be read (") + sqlite3_errmsg(db_) + ")");
     }
 
     const bool isNew = userVersion == 0 && applicationId == 0 && objects == 0;
     if (!isNew) {
         if (applicationId != kApplicationId) {
-            Fail("is an SQLite database but not a Holdline preferences file");
+            refuse("is an SQLite database but not a Holdline preferences file");
         }
         if (userVersion > kSchemaVersion) {
-            Fail("was written by a newer version of the game (schema " +
-                 std::to_string(userVersion) + ")");
+            refuse("was written by a newer version of the game (schema " +
+                   std::to_string(userVersion) + ")");
         }
         if (userVersion < 1 || hasTable == 0) {
-            Fail("has an unknown layout (schema " + std::to_string(userVersion) + ")");
+            refuse("has an unknown layout (schema " + std::to_string(userVersion) + ")");
         }
     }
 
-    auto exec = [this](const std::string& sql) {
-        char* message = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-            std::string reason = message != nullptr ? message : sqlite3_errmsg(db_);
-            sqlite3_free(message);
-            Fail("cannot be prepared for use (" + reason + ")");
+    // A new store gets its schema; an existing one rewrites its version, so the probe really
+    // writes (a commit that changes nothing touches no file).
+    const bool wrote =
+        isNew
+            ? exec(kCreateSchema) == SQLITE_OK &&
+                  exec("PRAGMA application_id = " + std::to_string(kApplicationId)) == SQLITE_OK &&
+                  exec("PRAGMA user_version = " + std::to_string(kSchemaVersion)) == SQLITE_OK
+            : exec("PRAGMA user_version = " + std::to_string(userVersion)) == SQLITE_OK;
+    const int commit = wrote ? exec("COMMIT") : sqlite3_extended_errcode(db_);
+    if (!wrote || commit != SQLITE_OK) {
+        const std::string reason = sqlite3_errmsg(db_);
+        const int primary = commit & 0xff;
+        if (sqlite3_get_autocommit(db_) == 0) exec("ROLLBACK");
+        if (primary == SQLITE_FULL && !isNew) {
+            // Saves will fail until space is freed; the journal keeps them meanwhile.
+            spdlog::warn(
+                "Preferences {}: the disk is full ({}); progress is kept in memory "
+                "until a save succeeds",
+                Describe(), reason);
+        } else {
+            FailUnwritable(reason);
         }
-    };
+    }
 
     if (!inMemory) {
         sqlite3_stmt* stmt = nullptr;
@@ -212,15 +284,9 @@ void PrefsStore::PrepareSchema(bool inMemory) {
                          mode);
         }
         // FULL makes each Save durable, not only consistent, across a power loss.
-        exec("PRAGMA synchronous = FULL");
-    }
-
-    if (isNew) {
-        exec("BEGIN IMMEDIATE");
-        exec(kCreateSchema);
-        exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-        exec("PRAGMA application_id = " + std::to_string(kApplicationId));
-        exec("COMMIT");
+        if (exec("PRAGMA synchronous = FULL") != SQLITE_OK) {
+            Fail(std::string("cannot be prepared for use (") + sqlite3_errmsg(db_) + ")");
+        }
     }
 }
 
@@ -241,15 +307,82 @@ void PrefsStore::PrepareStatements() {
     prepare("DELETE FROM prefs", deleteAll_);
 }
 
-bool PrefsStore::BeginWrite() {
-    if (sqlite3_get_autocommit(db_) == 0) return true;
+void PrefsStore::FailNextCommits(int count) { failCommits_ = count; }
+
+void PrefsStore::ReportFailure(std::string_view what, std::string_view key) {
+    // A full disk fails every save until space is freed: report the first failure loudly.
+    const auto level = failing_ ? spdlog::level::debug : spdlog::level::err;
+    failing_ = true;
+    spdlog::log(level,
+                "Preferences {}: cannot {}{}{}: {}; {} unsaved change(s) kept, retried at "
+                "the next save",
+                Describe(), what, key.empty() ? "" : " ", key, sqlite3_errmsg(db_), UnsavedCount());
+}
+
+const PrefsStore::Pending* PrefsStore::FindPending(std::string_view key) const {
+    const auto it = journal_.find(key);
+    return it != journal_.end() ? &it->second : nullptr;
+}
+
+bool PrefsStore::Apply(const std::string& key, const Pending& pending) {
+    sqlite3_stmt* stmt = pending.kind == Pending::Kind::Int    ? setInt_
+                         : pending.kind == Pending::Kind::Text ? setText_
+                                                               : delete_;
+    StatementScope scope(stmt);
+    BindText(stmt, 1, key);
+    if (pending.kind == Pending::Kind::Int) sqlite3_bind_int64(stmt, 2, pending.ivalue);
+    if (pending.kind == Pending::Kind::Text) BindText(stmt, 2, pending.svalue);
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+bool PrefsStore::ApplyDeleteAll() {
+    StatementScope scope(deleteAll_);
+    return sqlite3_step(deleteAll_) == SQLITE_DONE;
+}
+
+void PrefsStore::DropBatch() {
+    // A half-applied batch is worse than none: the next batch replays the journal whole.
+    if (sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+bool PrefsStore::OpenBatch() {
     // IMMEDIATE takes the write lock now, so a later write in this batch cannot fail on a lock.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    spdlog::error("Preferences {}: cannot start a write: {}", Describe(), sqlite3_errmsg(db_));
-    return false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportFailure("start a write", "");
+        return false;
+    }
+    if (clearsAll_ && !ApplyDeleteAll()) {
+        ReportFailure("delete all entries", "");
+        DropBatch();
+        return false;
+    }
+    for (const auto& [key, pending] : journal_) {
+        if (!Apply(key, pending)) {
+            ReportFailure("write", key);
+            DropBatch();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrefsStore::Write(std::string_view key, Pending pending) {
+    const auto it = journal_.insert_or_assign(std::string(key), std::move(pending)).first;
+    if (sqlite3_get_autocommit(db_) != 0) {
+        OpenBatch();  // replays every pending write, this one included
+    } else if (!Apply(it->first, it->second)) {
+        ReportFailure("write", key);
+        DropBatch();
+    }
 }
 
 int PrefsStore::GetInt(std::string_view key, int def) const {
+    if (const Pending* pending = FindPending(key)) {
+        return pending->kind == Pending::Kind::Int ? pending->ivalue : def;
+    }
+    if (clearsAll_) return def;
     StatementScope scope(get_);
     BindText(get_, 1, key);
     const int rc = sqlite3_step(get_);
@@ -266,6 +399,10 @@ int PrefsStore::GetInt(std::string_view key, int def) const {
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+    if (const Pending* pending = FindPending(key)) {
+        return pending->kind == Pending::Kind::Text ? pending->svalue : std::string(def);
+    }
+    if (clearsAll_) return std::string(def);
     StatementScope scope(get_);
     BindText(get_, 1, key);
     const int rc = sqlite3_step(get_);
@@ -282,28 +419,16 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view def) co
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
-    if (!BeginWrite()) return;
-    StatementScope scope(setInt_);
-    BindText(setInt_, 1, key);
-    sqlite3_bind_int64(setInt_, 2, value);
-    if (sqlite3_step(setInt_) != SQLITE_DONE) {
-        spdlog::error("Preferences {}: cannot write '{}': {}", Describe(), key,
-                      sqlite3_errmsg(db_));
-    }
+    Write(key, Pending{Pending::Kind::Int, value, {}});
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    if (!BeginWrite()) return;
-    StatementScope scope(setText_);
-    BindText(setText_, 1, key);
-    BindText(setText_, 2, value);
-    if (sqlite3_step(setText_) != SQLITE_DONE) {
-        spdlog::error("Preferences {}: cannot write '{}': {}", Describe(), key,
-                      sqlite3_errmsg(db_));
-    }
+    Write(key, Pending{Pending::Kind::Text, 0, std::string(value)});
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
+    if (const Pending* pending = FindPending(key)) return pending->kind != Pending::Kind::Deleted;
+    if (clearsAll_) return false;
     StatementScope scope(has_);
     BindText(has_, 1, key);
     const int rc = sqlite3_step(has_);
@@ -314,30 +439,36 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    if (!BeginWrite()) return;
-    StatementScope scope(delete_);
-    BindText(delete_, 1, key);
-    if (sqlite3_step(delete_) != SQLITE_DONE) {
-        spdlog::error("Preferences {}: cannot delete '{}': {}", Describe(), key,
-                      sqlite3_errmsg(db_));
-    }
+    Write(key, Pending{Pending::Kind::Deleted, 0, {}});
 }
 
 void PrefsStore::DeleteAll() {
-    if (!BeginWrite()) return;
-    StatementScope scope(deleteAll_);
-    if (sqlite3_step(deleteAll_) != SQLITE_DONE) {
-        spdlog::error("Preferences {}: cannot delete all entries: {}", Describe(),
-                      sqlite3_errmsg(db_));
+    journal_.clear();
+    clearsAll_ = true;
+    if (sqlite3_get_autocommit(db_) != 0) {
+        OpenBatch();
+    } else if (!ApplyDeleteAll()) {
+        ReportFailure("delete all entries", "");
+        DropBatch();
     }
 }
 
-void PrefsStore::Save() {
-    if (sqlite3_get_autocommit(db_) != 0) return;
-    // On failure (disk full, lock) the transaction stays open and the next Save retries it.
+bool PrefsStore::Save() {
+    if (UnsavedCount() == 0) return true;
+    // SQLite rolls a failed batch back by itself (disk full, I/O error): replay it first.
+    if (sqlite3_get_autocommit(db_) != 0 && !OpenBatch()) return false;
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        spdlog::error("Preferences {}: cannot save: {}", Describe(), sqlite3_errmsg(db_));
+        ReportFailure("save", "");
+        DropBatch();
+        return false;
     }
+    journal_.clear();
+    clearsAll_ = false;
+    if (failing_) {
+        failing_ = false;
+        spdlog::info("Preferences {}: saved again, nothing was lost", Describe());
+    }
+    return true;
 }
 
 namespace {
@@ -390,6 +521,6 @@ void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 
 void Prefs::DeleteAll() { Store().DeleteAll(); }
 
-void Prefs::Save() { Store().Save(); }
+bool Prefs::Save() { return Store().Save(); }
 
 }  // namespace hl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,12 +23,16 @@ struct PrefsError : std::runtime_error {
 // An entry holds either an integer or a text; setting one kind replaces the other, and reading
 // an entry as the other kind gives the default. Writes gather in a transaction that `Save()`
 // commits; destroying the store without `Save()` rolls them back, so the file only ever holds
-// whole saves. Write and read failures after opening are logged and never thrown: the frame
-// loop keeps running with defaults. Main thread only.
+// whole saves. Every write since the last successful commit is also kept in memory: when SQLite
+// rolls a batch back (disk full, I/O error, a store that turned read-only), reads still see it
+// and each later write or `Save()` replays it until a commit succeeds. Write and read failures
+// after opening are logged and never thrown: the frame loop keeps running. Main thread only.
 class PrefsStore {
   public:
-    // Opens or creates the database, creating its directory if missing.
-    // Throws PrefsError if the file cannot be opened, is damaged or belongs to something else.
+    // Opens or creates the database, creating its directory if missing. A new store is created
+    // inside one write transaction, so simultaneous first starts agree on one schema.
+    // Throws PrefsError if the file cannot be opened or written (naming the file or folder that
+    // blocks it), is damaged or belongs to something else.
     explicit PrefsStore(const std::filesystem::path& file);
     // A store that lives only as long as this object; File() is empty.
     static std::unique_ptr<PrefsStore> OpenInMemory();
@@ -43,19 +48,40 @@ class PrefsStore {
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Commits every write since the last save.
-    void Save();
+    // Commits every write since the last successful save; false (logged) when the commit fails,
+    // and the writes stay pending for the next one.
+    bool Save();
+    // Writes not yet committed.
+    size_t UnsavedCount() const { return journal_.size() + (clearsAll_ ? 1 : 0); }
     const std::filesystem::path& File() const { return file_; }
+
+    // Fault injection for tests: the next `count` commits fail the way a full disk makes them
+    // fail (SQLite rolls the transaction back).
+    void FailNextCommits(int count);
 
   private:
     struct InMemoryTag {};
     explicit PrefsStore(InMemoryTag);
 
+    // An unsaved write: the value an entry will have, or its removal.
+    struct Pending {
+        enum class Kind { Int, Text, Deleted } kind;
+        int ivalue = 0;
+        std::string svalue;
+    };
+
     void OpenDatabase(const std::string& target, bool inMemory);
     void PrepareSchema(bool inMemory);
     void PrepareStatements();
-    bool BeginWrite();
+    void Write(std::string_view key, Pending pending);
+    bool Apply(const std::string& key, const Pending& pending);
+    bool ApplyDeleteAll();
+    bool OpenBatch();
+    void DropBatch();
+    void ReportFailure(std::string_view what, std::string_view key);
+    const Pending* FindPending(std::string_view key) const;
     [[noreturn]] void Fail(std::string_view what) const;
+    [[noreturn]] void FailUnwritable(std::string_view reason) const;
     std::string Describe() const;
 
     std::filesystem::path file_;
@@ -66,6 +92,12 @@ class PrefsStore {
     sqlite3_stmt* has_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    // Writes since the last successful commit, replayed after SQLite drops a batch. While a
+    // transaction is open it holds exactly these writes.
+    std::map<std::string, Pending, std::less<>> journal_;
+    bool clearsAll_ = false;  // DeleteAll since the last commit, applied before the journal
+    bool failing_ = false;    // the last write or save failed; the next success is reported
+    int failCommits_ = 0;
 };
 
 // The process's current preferences store. Used before Open, it falls back to an in-memory
@@ -86,7 +118,7 @@ class Prefs {
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    static void Save();
+    static bool Save();
 };
 
 }  // namespace hl

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/TestEnv.h"
 
@@ -271,6 +272,56 @@ TEST_F(SettingsTest, DirectoriesFollowSettingThenXdgThenHome) {
 
     Settings::Set("game.data_dir", "~/games/holdline");
     EXPECT_EQ(Settings::DataDirectory(), fs::path("/home/player/games/holdline"));
+    Settings::Set("game.data_dir", "/srv/holdline");
+    EXPECT_EQ(Settings::DataDirectory(), fs::path("/srv/holdline"));
+}
+
+TEST_F(SettingsTest, FolderSettingsMustBeAbsoluteTexts) {
+    env_.Set("HOME", "/home/player");
+    env_.Set("HOLDLINE_GAME_DATA_DIR", nullptr);
+    struct Case {
+        const char* toml;
+        std::optional<std::string> folder;  // none: refused
+        const char* because;                // in the refusal
+    };
+    const std::vector<Case> cases = {
+        {"data_dir = '/srv/holdline/'", "/srv/holdline/", ""},
+        {"data_dir = '/srv/a/../holdline'", "/srv/holdline", ""},
+        {"data_dir = '~/games'", "/home/player/games", ""},
+        {"data_dir = ''", "/home/player/.local/share/holdline", ""},
+        {"data_dir = 'saves'", std::nullopt, "relative path 'saves'"},
+        {"data_dir = './saves'", std::nullopt, "absolute path"},
+        {"data_dir = 5", std::nullopt, "must be a text"},
+        {"data_dir = true", std::nullopt, "must be a text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toml);
+        Settings::Reset();
+        Settings::LoadFromString(std::string("[game]\n") + c.toml, "mine.toml");
+        try {
+            const fs::path folder = Settings::DataDirectory();
+            ASSERT_TRUE(c.folder.has_value()) << "accepted " << folder;
+            EXPECT_EQ(folder, fs::path(*c.folder));
+        } catch (const SettingsError& error) {
+            const std::string message = error.what();
+            EXPECT_FALSE(c.folder.has_value()) << message;
+            EXPECT_NE(message.find("game.data_dir"), std::string::npos) << message;
+            EXPECT_NE(message.find("mine.toml"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.because), std::string::npos) << message;
+        }
+    }
+    Settings::Reset();
+    env_.Set("HOLDLINE_GAME_RESOURCES_DIR", "relative/Resources");
+    EXPECT_THROW(Settings::GetFolder("game.resources_dir"), SettingsError);
+    env_.Set("HOLDLINE_GAME_RESOURCES_DIR", nullptr);
+    EXPECT_EQ(Settings::GetFolder("game.resources_dir"), fs::path());
+}
+
+TEST_F(SettingsTest, NoHomeAndNoSettingIsRefusedInsteadOfUsingTheCurrentFolder) {
+    env_.Set("HOME", nullptr);
+    env_.Set("XDG_DATA_HOME", nullptr);
+    env_.Set("HOLDLINE_GAME_DATA_DIR", nullptr);
+    EXPECT_THROW(Settings::DataDirectory(), SettingsError);
     Settings::Set("game.data_dir", "/srv/holdline");
     EXPECT_EQ(Settings::DataDirectory(), fs::path("/srv/holdline"));
 }
