@@ -48,15 +48,13 @@ TEST(Boot, FaultsStopTheGameWithTheirOwnMessage) {
         std::string env, args;
         std::vector<std::string> says;
     };
+    // The runner ignores game.data_dir without --data-dir (it plays on a scratch store), so the
+    // relative data folder setting is refused in the settings tests instead.
     const std::vector<Case> cases = {
         {"second game on one folder",
          "",
          "--data-dir '" + locked.string() + "'",
          {"already running on the data folder '" + locked.string() + "'", "--data-dir"}},
-        {"relative data folder setting",
-         "HOLDLINE_GAME_DATA_DIR=saves",
-         "",
-         {"game.data_dir", "relative path 'saves'"}},
         {"relative resources setting",
          "HOLDLINE_GAME_RESOURCES_DIR=Resources",
          data,
