@@ -90,6 +90,11 @@ struct Battle {
         colliders = 296 + 150 * 2 + 200 * 2 + 20 + 4 + 4;
         moving = static_cast<int>(walkers.size()) * 2 + static_cast<int>(bullets.size());
         engine.Tick(kFrame);
+        // A battle under way: one second of play.
+        for (int i = 0; i < 60; ++i) {
+            Move();
+            PhysicsStep();
+        }
     }
 
     // What the battle's Update would do: enemies walk left, bullets fly right, coins bounce.
@@ -146,6 +151,22 @@ void BM_BattleRaycast(benchmark::State& state) {
     battle.Label(state);
 }
 BENCHMARK(BM_BattleRaycast);
+
+// The nearest collider along a lane, from open ground left of every unit, and from a unit's
+// centre (inside its own box, its slot and its neighbours' ranges: ties go in tree order).
+void BM_BattleRaycastNearest(benchmark::State& state) {
+    Battle battle;
+    battle.PhysicsStep();
+    const float startX = state.range(0) == 0 ? 0.0f : 0.4f;
+    int lane = 0;
+    for (auto _ : state) {
+        auto hit = hl::Physics2D::Raycast({startX, LaneY(lane) * 0.01f}, {1, 0}, 12.8f);
+        benchmark::DoNotOptimize(hit);
+        lane = (lane + 1) % kLanes;
+    }
+    battle.Label(state);
+}
+BENCHMARK(BM_BattleRaycastNearest)->ArgName("fromInside")->Arg(0)->Arg(1);
 
 // A frame of the battle: 100 colliders move, the physics stage runs, then 50 ray casts.
 void BM_BattleFrameWith50Raycasts(benchmark::State& state) {

@@ -16,7 +16,10 @@ namespace hl {
 class Physics2D;
 namespace physics_detail {
 struct ColliderSlot;
-}
+struct Placement;
+class ColliderSet;
+class RigidWorld;
+}  // namespace physics_detail
 
 // Axis-aligned box in world units.
 struct Bounds2D {
@@ -36,6 +39,7 @@ struct WorldShape2D {
     float angle = 0;  // radians, the object's world spin
     Vec2 halfExtents;
     float radius = 0;
+    float z = 0;  // world depth of the object's plane
 };
 
 // A 2D shape of its object, placed by the object's Transform (world position, spin and scale) as
@@ -43,7 +47,9 @@ struct WorldShape2D {
 // it when destroyed; while disabled, inactive or awaiting destruction they are out of the world.
 // Contact entries arrive as the messages "OnTriggerEnter2D" (arg: Collider2D*, the other
 // collider) when either side is a trigger, else "OnCollisionEnter2D" (arg: Collision2D), after
-// the physics step of the frame.
+// the physics step of the frame, once per stretch of overlap. Two colliders meet only when the
+// layer matrix lets their layers meet, both are in the same world (battle or interface, by
+// layer), and neither object is the other or one of its ancestors.
 class Collider2D : public Component {
   public:
     bool isTrigger = true;
@@ -53,12 +59,20 @@ class Collider2D : public Component {
     Bounds2D bounds() const;
     bool OverlapPoint(Vec2 point) const;
 
+    ~Collider2D() override;
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+  protected:
+    // The shape's own settings (box size, or radius and 0), so the world sees when they change.
+    virtual Vec2 shapeSettings() const = 0;
 
   private:
     friend class Physics2D;
+    friend class physics_detail::ColliderSet;
+    friend struct physics_detail::Placement;
     physics_detail::ColliderSlot* slot_ = nullptr;
 };
 
@@ -66,6 +80,9 @@ class BoxCollider2D : public Collider2D {
   public:
     Vec2 size{1, 1};
     WorldShape2D worldShape() const override;
+
+  protected:
+    Vec2 shapeSettings() const override { return size; }
 };
 
 // The radius scales with the larger of the object's two world scales.
@@ -73,13 +90,17 @@ class CircleCollider2D : public Collider2D {
   public:
     float radius = 0.5f;
     WorldShape2D worldShape() const override;
+
+  protected:
+    Vec2 shapeSettings() const override { return {radius, 0}; }
 };
 
 enum class ForceMode2D { Force, Impulse };
 
-// Lets the physics world move its object: after each step the body's position (and spin, when
-// it turned) is written back into the Transform. Moving the Transform by hand teleports the body
-// and keeps its velocity. Colliders of the same object ride on it.
+// Lets the Box2D world move its object: after each step the body's position (and spin, when it
+// turned) is written back into the Transform. Moving the Transform by hand teleports the body and
+// keeps its velocity. Colliders of the same object ride on it and report entries like any other;
+// bodies do not push each other or other colliders.
 class Rigidbody2D : public Component {
   public:
     float gravityScale = 1;
@@ -96,7 +117,7 @@ class Rigidbody2D : public Component {
     void OnDestroy() override;
 
   private:
-    friend class Physics2D;
+    friend class physics_detail::RigidWorld;
     b2Body* body_ = nullptr;  // while the physics world simulates it
     Vec2 velocity_;           // kept while there is no body
     Vec2 pendingForce_;
@@ -119,11 +140,18 @@ struct Collision2D {
     GameObject* gameObject = nullptr;
 };
 
-// The Box2D world of the engine. Every object with a collider is a dynamic body of gravity scale
-// 0 whose position follows its Transform, unless a Rigidbody2D simulates it. The world steps at
-// FrameStage::Physics with the frame's scaled deltaTime (not at all while time is frozen).
-// Queries first bring bodies up to date with the transforms, so they see objects where they are
-// now, also right after a move in the same frame. Query results are valid for the current frame.
+// The engine's physics. Colliders moved by their transforms are overlap-tested, not simulated:
+// each world (battle in world units, interface in design pixels) keeps them in a bounding-volume
+// tree, and only those whose object, ancestors or settings changed are re-placed. Rigid bodies
+// simulate in a Box2D world. At FrameStage::Physics, with the frame's scaled deltaTime (nothing
+// steps or enters while time is frozen): transforms are pushed, Box2D steps, bodies are pulled
+// back, then pairs are tested and entries delivered. A collider that moved is swept from where it
+// was at the previous step, so a fast mover does not pass through a thin one between frames.
+// Queries see every collider as placed at the last step, and those that are awake (added,
+// enabled, activated or moved within the last 30 steps) where they are now, also right
+// after a move in the same frame; one disabled, deactivated or destroyed is gone at once. A
+// collider at rest that is moved by hand is seen from the next step, or at once after
+// SyncTransforms(). Query results are valid for the current frame.
 class Physics2D : public EngineSystem {
   public:
     Physics2D();
@@ -154,9 +182,20 @@ class Physics2D : public EngineSystem {
     static std::vector<Collider2D*> OverlapPointAll(Vec2 point,
                                                     uint32_t layerMask = kDefaultRaycastLayers);
 
-    // Pushes the transforms into the bodies (queries and the step do it themselves).
+    // Layer matrix, by layer index; symmetric. Starts from the setting "physics.layers_apart"
+    // ("A:B, C:D": pairs of layer names that never meet; default: the interface layers and
+    // "Gameplay"). Ignoring a pair ends its overlaps without an entry.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    // Layers whose colliders live in the interface world, apart from the battle's. Starts from
+    // the setting "physics.interface_layers" (names separated by commas; default "UI, Dialog,
+    // Transition").
+    static void SetInterfaceLayers(uint32_t layerMask);
+    static uint32_t InterfaceLayers();
+
+    // Brings every collider and body up to date with the transforms (the step does it itself).
     void SyncTransforms();
-    // Number of bodies in the world (diagnostics and tests).
+    // Number of objects with colliders or rigid bodies in the worlds (diagnostics and tests).
     int BodyCount() const;
 
     void OnStage(FrameStage stage) override;
@@ -168,8 +207,10 @@ class Physics2D : public EngineSystem {
     static Physics2D* Find();  // the current engine's world, without creating one
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
+    void TakeOutCollider(Collider2D& c);
     void AddRigidbody(Rigidbody2D& rb);
     void RemoveRigidbody(Rigidbody2D& rb);
+    void Deliver();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
