@@ -19,7 +19,12 @@ namespace {
 struct TouchProbe : Component {
     std::vector<std::string>* log = nullptr;
     std::function<void()> onTouchIn;
-    bool OnMessage(std::string_view name, const MessageArg&) override {
+    bool OnMessage(std::string_view name, const MessageArg& arg) override {
+        if (name == "OnTriggerEnter2D") {
+            if (auto* other = ArgAs<Collider2D*>(arg))
+                log->push_back("trigger:" + gameObject().name + ">" + other->gameObject().name);
+            return true;
+        }
         if (name.rfind("OnTouch", 0) != 0) return false;
         log->push_back(std::string(name) + ":" + gameObject().name);
         if (name == "OnTouchIn" && onTouchIn) onTouchIn();
@@ -145,6 +150,37 @@ TEST_F(TouchTest, BlockersStopEverythingButUnblockableObjects) {
         engine.Destroy(parent.Get());
         engine.Tick(test::kFrame);
     }
+}
+
+TEST_F(TouchTest, DialogBlockerInDesignPixelsBlocksTheBattleWithoutTouchingIt) {
+    // A battle enemy at world (0, 0), and a dialog whose full-screen blocker, in design pixels,
+    // covers the same numbers; the menu camera looks at the dialog there.
+    GameObject* battle = engine.CreateObject("Battle Root");
+    battle->transform().localScale = {0.01f, 0.01f, 1};
+    GameObject* enemy = MakeTarget("Enemy", {0, 0}, {60, 100});
+    enemy->transform().SetParent(&battle->transform(), false);
+    enemy->SetLayerByName("Gameplay");
+    TouchController::menuUICamera = MakeCamera("MenuCamera", {0, 0, -10}, 360);
+    auto tapIns = [&] {
+        log.clear();
+        Tap(kCentre);
+        std::vector<std::string> got;
+        for (auto& l : log)
+            if (l.rfind("OnTouchIn:", 0) == 0 || l.rfind("trigger:", 0) == 0) got.push_back(l);
+        return got;
+    };
+    EXPECT_EQ(tapIns(), std::vector<std::string>{"OnTouchIn:Enemy"});
+
+    GameObject* dialog = engine.CreateObject("Dialog Root");
+    GameObject* blocker = MakeTarget("BlockTouch", {0, 0}, {2560, 1440});
+    blocker->transform().SetParent(&dialog->transform());
+    blocker->SetLayerByName("Dialog");
+    engine.RunFrames(2);
+    EXPECT_EQ(tapIns(), std::vector<std::string>{});  // blocked, and no entry either way
+
+    engine.Destroy(dialog);
+    engine.Tick(test::kFrame);
+    EXPECT_EQ(tapIns(), std::vector<std::string>{"OnTouchIn:Enemy"});
 }
 
 TEST_F(TouchTest, ObjectsUnderTheFingerInCameraOrderWithoutDuplicates) {

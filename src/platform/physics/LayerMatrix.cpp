@@ -74,7 +74,8 @@ LayerMatrix LayerMatrix::FromSetting(std::string_view key, std::string_view def)
 
 uint32_t LayerMaskFromSetting(std::string_view key, std::string_view def) {
     uint32_t mask = 0;
-    for (std::string_view name : Items(Settings::GetString(key, def))) {
+    const std::string value = Settings::GetString(key, def);
+    for (std::string_view name : Items(value)) {
         int i = Layers::Index(name);
         if (ValidLayer(i)) mask |= 1u << i;
     }

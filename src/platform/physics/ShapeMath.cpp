@@ -26,11 +26,17 @@ float Reach(const WorldShape2D& box, const Axes& ax, Vec2 n) {
            box.halfExtents.y * std::fabs(Dot(ax.v, n));
 }
 
+// Touching within rounding counts: a spun box of zero thickness lying along another must not
+// flicker in and out with the last bits of its sine.
+constexpr float kTouchTolerance = 1e-5f;
+
 bool BoxesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
     const Axes aa = AxesOf(a.angle), ab = AxesOf(b.angle);
     const Vec2 d = b.center - a.center;
+    const float slack = kTouchTolerance * (std::fabs(d.x) + std::fabs(d.y) + a.halfExtents.x +
+                                           a.halfExtents.y + b.halfExtents.x + b.halfExtents.y);
     for (Vec2 n : {aa.u, aa.v, ab.u, ab.v})
-        if (std::fabs(Dot(d, n)) > Reach(a, aa, n) + Reach(b, ab, n)) return false;
+        if (std::fabs(Dot(d, n)) > Reach(a, aa, n) + Reach(b, ab, n) + slack) return false;
     return true;
 }
 
