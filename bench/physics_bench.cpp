@@ -185,29 +185,32 @@ void BM_BattleFrameWith50Raycasts(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameWith50Raycasts);
 
-// A unit's range check.
-void BM_BattleOverlapCircle(benchmark::State& state) {
+// Repeats one query on a battle under way.
+template <class Query>
+void RunQuery(benchmark::State& state, Query query) {
     Battle battle;
     battle.PhysicsStep();
-    const uint32_t mask = hl::Layers::Mask({"Gameplay"});
     for (auto _ : state) {
-        auto all = hl::Physics2D::OverlapCircleAll({8, 2.2f}, 1.0f, mask);
-        benchmark::DoNotOptimize(all);
+        auto result = query(battle);
+        benchmark::DoNotOptimize(result);
     }
     battle.Label(state);
+}
+
+// A unit's range check.
+void BM_BattleOverlapCircle(benchmark::State& state) {
+    const uint32_t mask = hl::Layers::Mask({"Gameplay"});
+    RunQuery(state, [mask](Battle&) {
+        return hl::Physics2D::OverlapCircleAll({8, 2.2f}, 1.0f, mask);
+    });
 }
 BENCHMARK(BM_BattleOverlapCircle);
 
 // A touch cast through the battle camera.
 void BM_BattleTouchRay(benchmark::State& state) {
-    Battle battle;
-    battle.PhysicsStep();
-    for (auto _ : state) {
-        auto all =
-            hl::Physics2D::GetRayIntersectionAll(battle.camera->ScreenPointToRay({760, 220}));
-        benchmark::DoNotOptimize(all);
-    }
-    battle.Label(state);
+    RunQuery(state, [](Battle& b) {
+        return hl::Physics2D::GetRayIntersectionAll(b.camera->ScreenPointToRay({760, 220}));
+    });
 }
 BENCHMARK(BM_BattleTouchRay);
 
