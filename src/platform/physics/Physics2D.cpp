@@ -18,6 +18,7 @@ using physics_detail::ColliderSlot;
 using physics_detail::ContactEvent;
 using physics_detail::FromB2;
 using physics_detail::kWorldCount;
+using physics_detail::LiveInScene;
 using physics_detail::ShapeContains;
 using physics_detail::ShapesOverlap;
 using physics_detail::ToB2;
@@ -28,14 +29,6 @@ constexpr const char* kInterfaceLayersKey = "physics.interface_layers";
 constexpr const char* kInterfaceLayersDefault = "UI, Dialog, Transition";
 constexpr const char* kLayersApartKey = "physics.layers_apart";
 constexpr const char* kLayersApartDefault = "UI:Gameplay, Dialog:Gameplay, Transition:Gameplay";
-
-// Alive, enabled, not awaiting destruction, and every object up the tree active and staying.
-bool LiveInScene(const Component& c) {
-    if (!c.IsAlive() || !c.enabled || c.IsDestroyRequested()) return false;
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
-        if (!o->activeSelf() || o->destroyRequested()) return false;
-    return true;
-}
 
 // In the mask and in play right now: a collider disabled or destroyed since the last refresh is
 // not hit (deactivation takes it out of the world at once).

@@ -13,14 +13,6 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr int kMaxSubSteps = 16;
 
-// Alive, enabled, not awaiting destruction, and every object up the tree active and staying.
-bool LiveInScene(const Component& c) {
-    if (!c.IsAlive() || !c.enabled || c.IsDestroyRequested()) return false;
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
-        if (!o->activeSelf() || o->destroyRequested()) return false;
-    return true;
-}
-
 void PoseOf(const GameObject& obj, b2Vec2& pos, float& angle) {
     Affine2D m = obj.transform().WorldMatrix();
     float sx, sy;

@@ -51,6 +51,13 @@ bool CircleBoxOverlap(const WorldShape2D& circle, const WorldShape2D& box) {
 
 }  // namespace
 
+bool LiveInScene(const Component& c) {
+    if (!c.IsAlive() || !c.enabled || c.IsDestroyRequested()) return false;
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+        if (!o->activeSelf() || o->destroyRequested()) return false;
+    return true;
+}
+
 void Decompose(const Affine2D& m, float& angle, float& sx, float& sy) {
     sx = std::hypot(m.a, m.b);
     if (sx > 0) {

@@ -6,6 +6,9 @@
 
 namespace hl::physics_detail {
 
+// Alive, enabled, not awaiting destruction, and every object up the tree active and staying.
+bool LiveInScene(const Component& c);
+
 // Spin and the two axis scales of a world matrix (mirroring shows up as a half turn).
 void Decompose(const Affine2D& m, float& angle, float& sx, float& sy);
 
