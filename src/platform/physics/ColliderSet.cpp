@@ -193,6 +193,16 @@ void ColliderSet::Refresh() {
     }
 }
 
+void ColliderSet::RefreshUnder(const std::vector<const GameObject*>& movers) {
+    if (movers.empty()) return;
+    for (ColliderSlot* s : slots_)
+        for (const GameObject* m : movers)
+            if (s->placedValid && s->placed.InFamilyLine(m)) {
+                Check(*s);
+                break;
+            }
+}
+
 void ColliderSet::RefreshAwake() {
     for (size_t i = 0; i < awake_.size(); ++i) Check(*awake_[i]);
 }

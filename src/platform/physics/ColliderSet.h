@@ -99,6 +99,8 @@ class ColliderSet {
     // Re-places only the awake colliders (added or placed within the last kRestPasses full
     // refreshes) that changed: what queries do, so that they cost little.
     void RefreshAwake();
+    // Re-places the colliders of these objects and their descendants (moved by rigid bodies).
+    void RefreshUnder(const std::vector<const GameObject*>& movers);
     // Wakes c, so that the next query sees it where it is (after it was enabled or activated).
     void Wake(Collider2D& c);
     // Takes c out of its world at once (disabled or deactivated); its overlaps end silently.

@@ -168,7 +168,9 @@ void Physics2D::OnStage(FrameStage stage) {
     }
     if (!im.rigid.empty()) {
         im.rigid.Step(dt, gravity);
-        im.colliders.Refresh();
+        std::vector<const GameObject*> moved;
+        im.rigid.ForEachObject([&](GameObject* o) { moved.push_back(o); });
+        im.colliders.RefreshUnder(moved);
     }
     im.colliders.UpdateContacts(im.pending);
     Deliver();
