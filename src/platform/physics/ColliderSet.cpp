@@ -17,15 +17,6 @@ bool Overlapping(const ColliderSlot& a, const ColliderSlot& b) {
     return (a.axisAligned && b.axisAligned) || ShapesOverlap(a.shape, b.shape);
 }
 
-struct Collect {
-    const b2DynamicTree* tree;
-    std::vector<ColliderSlot*>* found;
-    bool QueryCallback(int32 proxy) {
-        found->push_back(ColliderSet::SlotOf(*tree, proxy));
-        return true;
-    }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- placement
@@ -222,9 +213,10 @@ void ColliderSet::Place(ColliderSlot& s) {
     if (s.world < 0) {
         s.world = world;
         s.hasPrev = false;
-        s.proxy = trees_[world].CreateProxy(s.aabb, &s);
+        s.proxy = trees_[world].CreateProxy(ToTree(world, s.aabb), &s);
     } else {
-        trees_[world].MoveProxy(s.proxy, s.SweptBox(), ToB2(s.shape.center - from));
+        trees_[world].MoveProxy(s.proxy, ToTree(world, s.SweptBox()),
+                                kTreeScale[world] * ToB2(s.shape.center - from));
     }
     // Bounds only grow between full refreshes: an unlimited ray reaches a little further.
     bounds_[world] = hasBounds_[world] ? Union(bounds_[world], s.aabb) : s.aabb;
@@ -274,8 +266,7 @@ void ColliderSet::UpdateContacts(std::vector<ContactEvent>& out) {
     for (ColliderSlot* s : dirty_) {
         const b2AABB swept = s->SweptBox();
         found.clear();
-        Collect cb{&trees_[s->world], &found};
-        trees_[s->world].Query(&cb, swept);
+        Query(s->world, swept, [&](ColliderSlot& o) { found.push_back(&o); });
         ++mark_;
         for (ColliderSlot* p : s->partners) p->mark = mark_;
         for (ColliderSlot* o : found) {

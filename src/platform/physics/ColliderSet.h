@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -112,7 +113,28 @@ class ColliderSet {
     // Frozen time: moves are teleports, so the next sweep starts from here.
     void ForgetSweeps();
 
+    // The trees hold boxes in design pixels of each world: Box2D pads every box by a tenth of
+    // the tree's unit, and a tenth of a world unit would swell a battle collider by a third.
+    static constexpr float kTreeScale[kWorldCount] = {100, 1};
+    static b2AABB ToTree(int world, const b2AABB& box) {
+        const float k = kTreeScale[world];
+        return {k * box.lowerBound, k * box.upperBound};
+    }
     const b2DynamicTree& tree(int world) const { return trees_[world]; }
+    // Calls f(slot) for every collider of the world whose padded box overlaps box.
+    template <class F>
+    void Query(int world, const b2AABB& box, F&& f) const {
+        using Fn = std::remove_reference_t<F>;
+        struct Cb {
+            const b2DynamicTree* tree;
+            Fn* f;
+            bool QueryCallback(int32 proxy) {
+                (*f)(*SlotOf(*tree, proxy));
+                return true;
+            }
+        } cb{&trees_[world], &f};
+        trees_[world].Query(&cb, ToTree(world, box));
+    }
     const b2AABB& bounds(int world) const { return bounds_[world]; }
     bool hasBounds(int world) const { return hasBounds_[world]; }
     const std::vector<ColliderSlot*>& slots() const { return slots_; }

@@ -92,22 +92,10 @@ void SortByTree(std::vector<T>& items, Collider2D* (*colliderOf)(const T&), Prim
 Collider2D* HitCollider(const RaycastHit2D& h) { return h.collider; }
 Collider2D* SelfCollider(Collider2D* const& c) { return c; }
 
-// Calls f(slot) for every collider of either world whose fat box overlaps box.
+// Calls f(slot) for every collider of either world whose padded box overlaps box.
 template <class F>
 void ForEachIn(const ColliderSet& set, const b2AABB& box, F&& f) {
-    using Fn = std::remove_reference_t<F>;
-    struct Cb {
-        const b2DynamicTree* tree;
-        Fn* f;
-        bool QueryCallback(int32 proxy) {
-            (*f)(*ColliderSet::SlotOf(*tree, proxy));
-            return true;
-        }
-    };
-    for (int w = 0; w < kWorldCount; ++w) {
-        Cb cb{&set.tree(w), &f};
-        set.tree(w).Query(&cb, box);
-    }
+    for (int w = 0; w < kWorldCount; ++w) set.Query(w, box, f);
 }
 
 // Distance from p to the farthest corner of a box: an unlimited ray stops there.
@@ -254,7 +242,7 @@ std::vector<RaycastHit2D> Physics2D::Impl::Raycast(Vec2 origin, Vec2 dir, float 
         const b2DynamicTree& tree = colliders.tree(w);
         const float reach = unlimited ? FarthestCorner(colliders.bounds(w), p1) + 1.0f : distance;
         if (reach <= 0) {
-            ForEachIn(colliders, b2AABB{p1, p1}, inside);
+            colliders.Query(w, b2AABB{p1, p1}, inside);
             continue;
         }
         struct Cb {
@@ -264,8 +252,10 @@ std::vector<RaycastHit2D> Physics2D::Impl::Raycast(Vec2 origin, Vec2 dir, float 
             uint32_t mask;
             float reach;
             bool nearestOnly;
-            float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
+            b2Vec2 p1, p2;  // in world units
+            float RayCastCallback(const b2RayCastInput& treeIn, int32 proxy) {
                 const ColliderSlot& s = *ColliderSet::SlotOf(*tree, proxy);
+                b2RayCastInput in{p1, p2, treeIn.maxFraction};
                 if (!InMask(s, mask)) return in.maxFraction;
                 if (ShapeContains(s.shape, origin)) {
                     hits->push_back({s.collider, origin, Vec2(-dir.x, -dir.y), 0.0f, 0.0f});
@@ -281,11 +271,9 @@ std::vector<RaycastHit2D> Physics2D::Impl::Raycast(Vec2 origin, Vec2 dir, float 
                 // Nearest only: clip the ray here, keeping ties at this distance.
                 return nearestOnly ? out.fraction : in.maxFraction;
             }
-        } cb{&tree, &hits, origin, dir, mask, reach, nearestOnly};
-        b2RayCastInput in;
-        in.p1 = p1;
-        in.p2 = p1 + reach * ToB2(dir);
-        in.maxFraction = 1.0f;
+        } cb{&tree, &hits, origin, dir, mask, reach, nearestOnly, p1, p1 + reach * ToB2(dir)};
+        const float k = ColliderSet::kTreeScale[w];
+        b2RayCastInput in{k * cb.p1, k * cb.p2, 1.0f};
         tree.RayCast(&cb, in);
     }
     for (auto& h : hits)

@@ -162,6 +162,8 @@ TEST_F(ContactsTest, DialogBlockerLivesInTheInterfaceWorld) {
                                                      Layers::Mask({"Dialog"}))),
               std::vector<std::string>{"BlockTouch"});
     EXPECT_EQ(Physics2D::OverlapPointAll({6.4f, 3}, Layers::Mask({"Gameplay"})).size(), 1u);
+    EXPECT_EQ(names(Physics2D::RaycastAll({6.4f, 3}, {1, 0}, 0.0f, Layers::Mask({"Gameplay"}))),
+              std::vector<std::string>{"Enemy"});
 
     // A collider whose layer turns to an interface one moves to that world, and back.
     stray->SetLayerByName("UI");
