@@ -3,9 +3,13 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/Driver.h"
 #include "app/GameComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -75,11 +79,17 @@ void BM_OffscreenFrameStressScene(benchmark::State& state) {
     Renderer& r = Renderer::Instance();
     r.AttachOffscreen(1280, 720);
     r.DrawNow();  // textures and text load on the first frame
+    std::vector<double> frames;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         r.DrawNow();
-        benchmark::DoNotOptimize(r.LastDrawCount());
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
+    std::sort(frames.begin(), frames.end());
     state.counters["items"] = static_cast<double>(r.LastDrawCount());
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
 }
 BENCHMARK(BM_OffscreenFrameStressScene)->Unit(benchmark::kMillisecond);
 
@@ -104,6 +114,72 @@ void BM_OffscreenFrameTitleScreen(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(r.LastDrawCount());
 }
 BENCHMARK(BM_OffscreenFrameTitleScreen)->Unit(benchmark::kMillisecond);
+
+// One sprite's cost, plain or rotated: a frame of 300 sprites of one 96-pixel picture, per sprite.
+void BM_SpriteCost(benchmark::State& state) {
+    const bool rotated = state.range(0) != 0;
+    test::ScratchResources res;
+    WritePng(res.dir.path() / "Textures/Bench/Sprite.png", 96, {200, 120, 60, 255});
+    Engine engine;
+    auto* cam = engine.CreateObject("Camera")->AddComponent<Camera>();
+    cam->orthographicSize = 3.6f;
+    constexpr int kSprites = 300;
+    for (int i = 0; i < kSprites; ++i) {
+        auto* o = engine.CreateObject("Sprite" + std::to_string(i));
+        o->transform().localPosition = {-6.0f + (i % 25) * 0.5f, -3.2f + (i / 25) * 0.5f, 0};
+        o->transform().localEulerAngles.z = rotated ? 30.0f : 0.0f;
+        o->AddComponent<SpriteRenderer>()->sprite = "Textures/Bench/Sprite";
+    }
+    Renderer& r = Renderer::Instance();
+    r.AttachOffscreen(1280, 720);
+    r.DrawNow();
+    for (auto _ : state) r.DrawNow();
+    // Seconds per sprite (printed with an SI prefix: "4u" is 4 microseconds).
+    state.counters["per_sprite"] = benchmark::Counter(
+        kSprites, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpriteCost)->Arg(0)->Arg(1)->ArgName("rotated")->Unit(benchmark::kMillisecond);
+
+// The player's first scene change: Play on the title, the doors close, the menu loads behind
+// them, the doors open. Reports the frame that loads the scene and the slowest frame after it
+// (until two seconds after the scene changed).
+void BM_SceneChangeToMenu(benchmark::State& state) {
+    RegisterPlatformComponents();
+    RegisterGameComponents();
+    Prefs::OpenInMemory();
+    double loadMs = 0, worstAfterMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine engine;
+        engine.LoadSceneNow("FirstMenu");
+        Renderer::Instance().AttachOffscreen(1280, 720);
+        engine.RunFrames(30);
+        Driver driver(engine);
+        driver.Tap("Button_Play");
+        state.ResumeTiming();
+        using Clock = std::chrono::steady_clock;
+        double worst = 0, load = 0;
+        int after = -1;
+        for (int frame = 0; frame < 600 && after < 120; ++frame) {
+            bool before = engine.ActiveSceneName() != "Menu";
+            auto t0 = Clock::now();
+            engine.Tick(Driver::kFrame);
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (before && engine.ActiveSceneName() == "Menu") {
+                load = ms;
+                after = 0;
+            } else if (after >= 0) {
+                worst = std::max(worst, ms);
+                ++after;
+            }
+        }
+        loadMs += load;
+        worstAfterMs += worst;
+    }
+    state.counters["load_frame_ms"] = loadMs / state.iterations();
+    state.counters["worst_frame_after_ms"] = worstAfterMs / state.iterations();
+}
+BENCHMARK(BM_SceneChangeToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 #include <spdlog/spdlog.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 
 #include "app/Boot.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Settings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -38,9 +40,10 @@ std::filesystem::path WindowIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
     CLI::App app{"Holdline"};
     std::string dataDir, config, resources, scene = "FirstMenu";
-    bool fullscreen = false, windowed = false;
+    bool fullscreen = false, windowed = false, quitAfterFirstFrame = false;
     int width = 0, height = 0;
     double quitAfter = 0;
     std::string screenshot;
@@ -64,6 +67,9 @@ int main(int argc, char** argv) {
                    "quit by itself after this many seconds (smoke tests)");
     app.add_option("--screenshot", screenshot,
                    "on quitting, save the window's last frame as a PNG");
+    app.add_flag("--quit-after-first-frame", quitAfterFirstFrame,
+                 "quit once the first frame is shown and print the time it took from start "
+                 "(start-up measurements)");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -89,20 +95,37 @@ int main(int argc, char** argv) {
         hl::Shutdown();
         return 1;
     }
+    hl::AudioSystem::OpenDeviceEarly();
     {
         // The engine (and the renderer it owns) goes before the window.
         hl::Engine engine;
         if (quitAfter > 0)
             engine.scheduler().Add(nullptr, hl::Scheduler::Kind::Unhosted, hl::TimeMode::Real,
                                    quitAfter, [&engine] { engine.RequestQuit(); });
-        if (!hl::Renderer::Instance().AttachWindow(window.sdl())) {
-            std::fprintf(stderr, "holdline: cannot draw into the window: %s\n", SDL_GetError());
-            code = 1;
-        } else if (!engine.LoadSceneNow(scene, &error)) {
+        // The scene is built, and its pictures decode on worker threads, before the renderer
+        // exists: creating it (a GL context) is the slowest step of start-up.
+        hl::Renderer::PreparePictures(window.sdl());
+        if (!engine.LoadSceneNow(scene, &error)) {
             std::fprintf(stderr, "holdline: cannot load the scene '%s': %s\n", scene.c_str(),
                          error.c_str());
             code = 1;
+        } else if (!hl::Renderer::Instance().AttachWindow(window.sdl())) {
+            std::fprintf(stderr, "holdline: cannot draw into the window: %s\n", SDL_GetError());
+            code = 1;
         } else {
+            bool shown = false;
+            hl::Renderer::Instance().afterPresent = [&] {
+                if (shown) return;
+                shown = true;
+                double ms = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
+                spdlog::info("first frame shown {:.1f} ms after start", ms);
+                if (quitAfterFirstFrame) {
+                    std::printf("first_frame_ms=%.1f\n", ms);
+                    engine.RequestQuit();
+                }
+            };
             window.Run(engine);
             RememberFullscreen(window);
             if (!screenshot.empty() &&

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <unordered_set>
@@ -94,18 +95,25 @@ class MixerBackend : public AudioBackend {
     // at least one device buffer.
     static constexpr int kCutHaltMs = 100;
 
+    // After a failed open SDL's audio subsystem stays initialised: shutting a driver down that
+    // found no device can take a tenth of a second, and nothing is gained by it. A process
+    // tries the device once.
     static std::unique_ptr<MixerBackend> Open(std::string* error) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            *error = SDL_GetError();
+        static bool failed = false;
+        static std::string failure;
+        if (failed) {
+            *error = failure;
             return nullptr;
         }
+        auto fail = [error](std::string why) {
+            failed = true;
+            failure = why;
+            *error = std::move(why);
+            return nullptr;
+        };
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
         Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-            *error = Mix_GetError();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return nullptr;
-        }
+        if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) return fail(Mix_GetError());
         auto b = std::unique_ptr<MixerBackend>(new MixerBackend());
         Mix_AllocateChannels(kChannels);
         Mix_ReserveChannels(kVoices);
@@ -461,7 +469,10 @@ AudioSystem& AudioSystem::Instance() { return Engine::Get().GetOrAddSystem<Audio
 
 void AudioSystem::SetDeviceWanted(bool wanted) { gDeviceWanted = wanted; }
 
-AudioSystem::AudioSystem() {
+namespace {
+
+// What the environment, the settings and the display ask of the audio backend.
+AudioBackendRequest CurrentRequest() {
     AudioBackendRequest req;
     req.setting = Settings::GetString("audio.backend", "auto");
     req.env = EnvText("HOLDLINE_AUDIO");
@@ -474,6 +485,32 @@ AudioSystem::AudioSystem() {
         display = !driver.empty() && driver != "dummy" && driver != "offscreen";
     }
     req.deviceWanted = gDeviceWanted || display;
+    return req;
+}
+
+struct OpenResult {
+    std::unique_ptr<MixerBackend> backend;
+    std::string error;
+};
+std::future<OpenResult>& EarlyOpen() {
+    static std::future<OpenResult> open;
+    return open;
+}
+
+}  // namespace
+
+void AudioSystem::OpenDeviceEarly() {
+    if (EarlyOpen().valid() || ChooseAudioBackend(CurrentRequest()) != AudioBackendKind::Mixer)
+        return;
+    EarlyOpen() = std::async(std::launch::async, [] {
+        OpenResult r;
+        r.backend = MixerBackend::Open(&r.error);
+        return r;
+    });
+}
+
+AudioSystem::AudioSystem() {
+    AudioBackendRequest req = CurrentRequest();
     std::string s = Lower(req.setting);
     if (!s.empty() && s != "auto" && s != "sdl" && s != "silent")
         spdlog::warn("setting audio.backend = '{}' is unknown; use \"auto\", \"sdl\" or \"silent\"",
@@ -482,7 +519,13 @@ AudioSystem::AudioSystem() {
     kind_ = ChooseAudioBackend(req);
     if (kind_ == AudioBackendKind::Mixer) {
         std::string error;
-        backend_ = MixerBackend::Open(&error);
+        if (EarlyOpen().valid()) {
+            OpenResult early = EarlyOpen().get();
+            backend_ = std::move(early.backend);
+            error = early.error;
+        } else {
+            backend_ = MixerBackend::Open(&error);
+        }
         if (!backend_) {
             if (!gWarnedNoDevice) {
                 spdlog::warn("no sound device ({}); the game runs without sound", error);

@@ -110,6 +110,10 @@ class AudioSystem : public EngineSystem {
     // The desktop game calls this before the first sound; without it sound stays silent unless
     // the setting "audio.backend" is "sdl".
     static void SetDeviceWanted(bool wanted);
+    // Opens the sound device on a worker thread, off the start-up path, when the backend would
+    // be SDL_mixer (call after the window is open, so that the display counts); the first audio
+    // system takes the device (or the failure) from there.
+    static void OpenDeviceEarly();
 
     AudioSystem();
     ~AudioSystem() override;

@@ -1,14 +1,12 @@
 #include "platform/render/RenderList.h"
 
 #include <algorithm>
-#include <climits>
 #include <tuple>
 
 #include "platform/animation/ParticleSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Widgets.h"
 
 namespace hl::render {
 
@@ -38,75 +36,80 @@ struct Walker {
     bool includeSprites;
     int order = 0;
 
-    void Walk(GameObject* o, const Affine2D& parentWorld, int panel, int clip, float alpha) {
+    void Walk(GameObject* o, const Affine2D& parentWorld, int group, int clip, float alpha) {
         if (!o->activeSelf() || o->destroyRequested()) return;
         Affine2D world = parentWorld * o->transform().LocalMatrix();
         uint32_t bit = 1u << (static_cast<unsigned>(o->layer) & 31u);
 
         for (auto& up : o->Components()) {
-            auto* p = dynamic_cast<Panel*>(up.get());
-            if (!p || !p->enabled || p->IsDestroyRequested()) continue;
-            PanelState ps;
-            ps.panel = p;
-            ps.world = world;
-            ps.alpha = alpha * p->alpha;
-            ps.clipParent = clip;
-            list.panels.push_back(ps);
-            panel = static_cast<int>(list.panels.size()) - 1;
-            alpha = ps.alpha;
-            if (p->clipping) clip = panel;
-            break;  // one panel per object
+            auto* g = dynamic_cast<DrawGroup*>(up.get());
+            if (!g || !up->enabled || up->IsDestroyRequested()) continue;
+            GroupState gs;
+            gs.group = g;
+            gs.world = world;
+            gs.alpha = alpha * g->GroupAlpha();
+            gs.clipParent = clip;
+            gs.clips = g->GroupClip(gs.clipMin, gs.clipMax);
+            list.groups.push_back(gs);
+            group = static_cast<int>(list.groups.size()) - 1;
+            alpha = gs.alpha;
+            if (gs.clips) clip = group;
+            break;  // one group per object
         }
-        int panelDepth = panel >= 0 ? list.panels[panel].panel->depth : 0;
+        int groupDepth = group >= 0 ? list.groups[group].group->GroupDepth() : 0;
 
-        auto push = [&](ItemKind kind, Component* c, int sortKey, bool isWidget) {
+        for (auto& up : o->Components()) {
+            Component* c = up.get();
+            if (!c->enabled || c->IsDestroyRequested()) continue;
             Item it;
-            it.kind = kind;
             it.component = c;
+            if (auto* d = dynamic_cast<Drawable*>(c)) {
+                if (!d->IsInterface() && !includeSprites) continue;
+                it.drawable = d;
+                it.key2 = d->DrawOrder();
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                if (!includeSprites) continue;
+                it.particles = ps;
+                it.key2 = ps->sortingOrder;
+            } else {
+                continue;
+            }
             it.object = o;
             it.world = world;
             it.layerBit = bit;
             it.clip = clip;
             it.alpha = alpha;
             it.order = ++order;  // tree order, then component order
-            if (isWidget || panel >= 0) {
-                it.key1 = panelDepth;
-                it.key2 = sortKey;
+            if ((it.drawable && it.drawable->IsInterface()) || group >= 0) {
+                it.key1 = groupDepth;
                 list.widgets.push_back(it);
             } else {
-                it.key1 = sortKey;
+                it.key1 = it.key2;
+                it.key2 = 0;
                 list.sprites.push_back(it);
-            }
-        };
-
-        for (auto& up : o->Components()) {
-            Component* c = up.get();
-            if (!c->enabled || c->IsDestroyRequested()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-                if (includeSprites) push(ItemKind::Sprite, c, sr->sortingOrder, false);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                if (includeSprites) push(ItemKind::Particles, c, ps->sortingOrder, false);
-            } else if (auto* pic = dynamic_cast<Picture*>(c)) {
-                push(ItemKind::Picture, c, pic->depth, true);
-            } else if (auto* lab = dynamic_cast<Label*>(c)) {
-                push(ItemKind::Label, c, lab->depth, true);
-            } else if (auto* w = dynamic_cast<Widget*>(c)) {
-                push(ItemKind::Widget, c, w->depth, true);
-            } else if (dynamic_cast<ScrollView*>(c)) {
-                // The view's empty area sits below everything of its panel.
-                push(ItemKind::ScrollArea, c, INT_MIN, true);
             }
         }
         for (size_t i = 0; i < o->children().size(); ++i)
-            Walk(o->children()[i].get(), world, panel, clip, alpha);
+            Walk(o->children()[i].get(), world, group, clip, alpha);
     }
 };
+
+void Collect(GameObject* o, std::vector<std::string>& out) {
+    if (o->destroyRequested()) return;
+    for (auto& up : o->Components()) {
+        if (auto* d = dynamic_cast<Drawable*>(up.get()))
+            d->CollectPictures(out);
+        else if (auto* ps = dynamic_cast<ParticleSystem*>(up.get()))
+            out.push_back(ps->sprite);
+    }
+    for (auto& child : o->children()) Collect(child.get(), out);
+}
 
 }  // namespace
 
 void SceneList::Build(Engine& engine, bool includeSprites) {
     cameras.clear();
-    panels.clear();
+    groups.clear();
     sprites.clear();
     widgets.clear();
     Walker w{*this, includeSprites, 0};
@@ -122,13 +125,21 @@ void SceneList::Build(Engine& engine, bool includeSprites) {
 }
 
 bool SceneList::InsideClips(int clip, Vec2 world) const {
-    for (int c = clip; c >= 0; c = panels[c].clipParent) {
-        const PanelState& ps = panels[c];
-        Vec3 local = ps.world.Inverse().Apply(Vec3(world));
-        Vec2 mn = ps.panel->ClipMin(), mx = ps.panel->ClipMax();
-        if (local.x < mn.x || local.x > mx.x || local.y < mn.y || local.y > mx.y) return false;
+    for (int c = clip; c >= 0; c = groups[c].clipParent) {
+        const GroupState& gs = groups[c];
+        Vec3 local = gs.world.Inverse().Apply(Vec3(world));
+        if (local.x < gs.clipMin.x || local.x > gs.clipMax.x || local.y < gs.clipMin.y ||
+            local.y > gs.clipMax.y)
+            return false;
     }
     return true;
+}
+
+void CollectPictures(Engine& engine, std::vector<std::string>& out) {
+    for (GameObject* root : engine.Roots()) Collect(root, out);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    out.erase(std::remove(out.begin(), out.end(), std::string()), out.end());
 }
 
 }  // namespace hl::render

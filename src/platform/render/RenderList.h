@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -9,12 +10,14 @@ namespace hl {
 
 class Camera;
 class Engine;
-class Panel;
-class ScrollView;
+class ParticleSystem;
 
 // The drawable and touchable contents of the scene at one moment, in draw order. The renderer
 // and the interface input pass build one from the same walk, so what is hit is what is drawn.
 namespace render {
+
+class Drawable;
+class DrawGroup;
 
 constexpr float kCanvasWidth = 1280.0f;
 constexpr float kCanvasHeight = 720.0f;
@@ -28,39 +31,43 @@ struct CameraView {
 };
 CameraView MakeCameraView(Camera& camera);
 
-struct PanelState {
-    Panel* panel = nullptr;
+struct GroupState {
+    DrawGroup* group = nullptr;
     Affine2D world;
-    float alpha = 1;      // product of this panel's and every panel above it
-    int clipParent = -1;  // next clipping panel above, or -1
+    float alpha = 1;      // product of this group's and every group above it
+    int clipParent = -1;  // next clipping group above, or -1
+    bool clips = false;
+    Vec2 clipMin, clipMax;  // local units of the group's object
 };
 
-enum class ItemKind { Sprite, Particles, Picture, Label, Widget, ScrollArea };
-
 struct Item {
-    ItemKind kind = ItemKind::Widget;
     Component* component = nullptr;
+    Drawable* drawable = nullptr;         // or
+    ParticleSystem* particles = nullptr;  // (drawn by the renderer itself)
     GameObject* object = nullptr;
     Affine2D world;
     uint32_t layerBit = 0;
-    int clip = -1;    // innermost clipping panel at or above the object, or -1
-    float alpha = 1;  // panels' alpha
-    int key1 = 0;     // sprites: sortingOrder; widgets: panel depth
-    int key2 = 0;     // widgets: widget depth (sprites in a panel: sortingOrder)
+    int clip = -1;    // innermost clipping group at or above the object, or -1
+    float alpha = 1;  // groups' alpha
+    int key1 = 0;     // sprites: draw order; interface: group depth
+    int key2 = 0;     // interface: draw order
     int order = 0;    // tree order
 };
 
 struct SceneList {
     std::vector<CameraView> cameras;  // Camera::AllCameras(): by depth, then creation order
-    std::vector<PanelState> panels;
-    std::vector<Item> sprites;  // sprites and particles outside panels, in draw order
-    std::vector<Item> widgets;  // widgets and everything inside panels, in draw order
+    std::vector<GroupState> groups;
+    std::vector<Item> sprites;  // world drawables and particles outside groups, in draw order
+    std::vector<Item> widgets;  // interface drawables and everything inside groups, in draw order
 
-    // includeSprites false leaves out sprites and particles (touch needs only widgets).
+    // includeSprites false leaves out world drawables and particles (touch needs only widgets).
     void Build(Engine& engine, bool includeSprites = true);
-    // Whether a world point lies inside every clipping panel of the chain starting at clip.
+    // Whether a world point lies inside every clipping group of the chain starting at clip.
     bool InsideClips(int clip, Vec2 world) const;
 };
+
+// Resource paths of every picture the objects' drawables may draw, active or not.
+void CollectPictures(Engine& engine, std::vector<std::string>& out);
 
 }  // namespace render
 }  // namespace hl

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/render/DrawContext.h"
 #include "platform/scene/Engine.h"
 
 struct SDL_Window;
@@ -14,25 +16,30 @@ struct SDL_Surface;
 
 namespace hl {
 
-class Label;
-
 // Draws the scene at FrameStage::Draw whenever a target is attached: an SDL window, or an
 // offscreen surface through SDL's software renderer (no display needed; tests and screenshots).
 //
 // Drawing works on the 1280 x 720 design canvas, scaled to fit the target and letterboxed with
 // black bars when the aspect differs. Each active, enabled camera, by depth, clears to its
-// background colour if it says so and then draws what its culling mask selects: sprite renderers
-// and particles by sortingOrder (then tree order), then interface widgets by panel depth, widget
-// depth and tree order. A sprite's world size is its picture's design size (cooked pictures
-// are twice that) / 100 x the object's scale, centred on the object.
+// background colour if it says so and then draws what its culling mask selects: the draw list's
+// world drawables and particles by draw order (then tree order), then its interface drawables by
+// group depth, draw order and tree order. The renderer knows drawables only through
+// render::Drawable and render::DrawGroup; they draw themselves through a render::DrawContext.
 //
-// Pictures are loaded once per path from the cooked PNGs; a missing picture, or one that exists
-// only as its SVG source, draws nothing and is reported once.
+// Pictures load at the density that suits the target (1 pixel per design pixel up to a canvas
+// scale of 1, else 2). When the scene changes, every picture its objects may draw is decoded (in
+// parallel) and uploaded before the first frame of the new scene, so nothing loads on a later
+// frame; a missing picture, or one that exists only as its SVG source, draws nothing and is
+// reported once.
 class Renderer : public EngineSystem {
   public:
     Renderer();
     ~Renderer() override;
     static Renderer& Instance();
+
+    // Picks the picture density for a window not attached yet, so that pictures prefetched
+    // while a scene is built decode at the size they will be drawn at.
+    static void PreparePictures(SDL_Window* window);
 
     // Replaces any current target. The window must outlive the renderer or a Detach().
     bool AttachWindow(SDL_Window* window);
@@ -44,6 +51,8 @@ class Renderer : public EngineSystem {
 
     // Draws at FrameStage::Draw when true (and a target is attached).
     bool autoDraw = true;
+    // Called after each frame shown on a window.
+    std::function<void()> afterPresent;
     // Draws one frame now (and shows it, on a window).
     void DrawNow();
     // Writes the last frame as a PNG (drawing one first if nothing was drawn since attaching;
@@ -54,13 +63,13 @@ class Renderer : public EngineSystem {
     // invisible ones excluded) and their objects' names in draw order.
     size_t LastDrawCount() const;
     std::vector<std::string> LastDrawnObjects() const;
+    // Whether a picture is uploaded for the target (or known to be missing).
+    bool HasLoadedPicture(const std::string& path) const;
 
-    // A picture's own size in design pixels (half its cooked pixels), zero when unreadable.
-    // Size of a label's text at scale 1 in local units, zero when the font is missing.
-    // Both use the current engine's renderer caches when it has a renderer, and never create one
-    // (they may be called from inside an engine stage).
-    static Vec2 PictureDesignSize(const std::string& path);
-    static Vec2 MeasureLabel(const Label& label);
+    // Pixel size of a text as it would be set, zero when the font is missing or the text empty.
+    // Uses the current engine's renderer fonts when it has a renderer, and never creates one (it
+    // may be called from inside an engine stage).
+    static Vec2 MeasureText(const render::TextRequest& request);
 
     void OnStage(FrameStage stage) override;
     void OnShutdown() override;

@@ -66,7 +66,7 @@ uint64_t Window::FrameSignature(Engine& engine) {
     }
     for (const auto* items : {&list.sprites, &list.widgets}) {
         for (const render::Item& it : *items) {
-            h.Add(it.kind);
+            h.Add(it.drawable != nullptr);
             h.Add(it.component);
             h.Add(it.world);
             h.Add(it.layerBit);
@@ -74,7 +74,7 @@ uint64_t Window::FrameSignature(Engine& engine) {
             h.Add(it.alpha);
             h.Add(it.key1);
             h.Add(it.key2);
-            if (it.kind == render::ItemKind::Particles) h.Add(++changing);
+            if (it.particles) h.Add(++changing);
             if (auto* w = dynamic_cast<Widget*>(it.component)) h.Add(w->color);
             if (auto* p = dynamic_cast<Picture*>(it.component)) {
                 h.Add(p->picture);
@@ -91,10 +91,10 @@ uint64_t Window::FrameSignature(Engine& engine) {
             }
         }
     }
-    for (const auto& panel : list.panels) {
-        h.Add(panel.world);
-        h.Add(panel.alpha);
-        h.Add(panel.clipParent);
+    for (const auto& group : list.groups) {
+        h.Add(group.world);
+        h.Add(group.alpha);
+        h.Add(group.clipParent);
     }
     return h.h;
 }

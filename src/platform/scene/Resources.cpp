@@ -97,7 +97,10 @@ void Resources::SetRoots(std::vector<fs::path> roots) {
     ClearCache();
 }
 const std::vector<fs::path>& Resources::Roots() { return RootList(); }
-void Resources::ClearCache() { TemplateCache().clear(); }
+void Resources::ClearCache() {
+    TemplateCache().clear();
+    ForgetDecodedPictures();
+}
 
 std::optional<fs::path> Resources::FindFile(std::string_view path,
                                             std::initializer_list<std::string_view> exts) {

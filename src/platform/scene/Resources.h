@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Math.h"
+
 namespace hl {
 
 struct Template;
@@ -19,6 +21,18 @@ struct PictureRef {
     std::filesystem::path file;  // cooked PNG if it exists, else the source file
     bool operator==(const PictureRef& o) const { return path == o.path; }
 };
+
+// A decoded picture: pixels as 32-bit ARGB words (SDL_PIXELFORMAT_ARGB8888), not premultiplied,
+// at `density` pixels per design pixel.
+struct PictureData {
+    int width = 0;
+    int height = 0;
+    int density = 2;
+    bool opaque = false;  // every pixel fully opaque
+    std::vector<uint32_t> pixels;
+    std::string error;  // why the picture cannot be drawn (pixels empty)
+};
+using PictureDataPtr = std::shared_ptr<const PictureData>;
 
 // Finds resources by path without extension under the resource roots (the cooked folder first, then
 // the source Resources folder). Parsed templates are cached.
@@ -48,6 +62,24 @@ class Resources {
     static std::optional<PictureRef> LoadPicture(std::string_view path);
     // Every picture directly in a folder, in name order (text order; callers sort as they need).
     static std::vector<PictureRef> LoadPicturesInFolder(std::string_view folder);
+    // Pictures are cooked at one and two pixels per design pixel: <root>/1x/<path>.png and
+    // <root>/<path>.png (a PNG outside the cooked tree counts as two). The drawing target sets the
+    // density it wants; 0 means nothing draws, and prefetches are ignored.
+    static void SetPictureDensity(int density);
+    static int PictureDensity();
+    // Size in design pixels, read from the PNG header of the 2x picture (no decoding); zero when
+    // there is no readable PNG.
+    static Vec2 PictureDesignSize(std::string_view path);
+    // Starts decoding the picture at the current density on a worker thread, so that it is ready
+    // when first drawn. Idempotent; nothing happens at density 0.
+    static void PrefetchPicture(std::string_view path);
+    // The picture decoded at the current density (down-scaled once when only the 2x file exists),
+    // waiting for a decode already in flight. The decoded copy leaves the cache: the caller keeps
+    // what it needs. Never null; `error` says why nothing could be decoded.
+    static PictureDataPtr TakePicture(std::string_view path);
+    // Drops decoded pictures nobody took (also done by ClearCache and SetRoots).
+    static void ForgetDecodedPictures();
+
     // Sound clip file (.wav or .ogg) at path.
     static std::optional<std::filesystem::path> FindAudio(std::string_view path);
 };

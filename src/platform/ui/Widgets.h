@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -6,6 +7,7 @@
 
 #include "platform/animation/Tween.h"
 #include "platform/base/Math.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -15,6 +17,9 @@ namespace hl {
 class Camera;
 class Panel;
 
+// Widgets draw themselves: the draw list picks them up as interface drawables and panels as draw
+// groups; the renderer knows neither.
+//
 // Interface widgets live in local units of their object; under an interface camera whose
 // orthographicSize is 360, one unit is one design pixel. Each widget covers a rectangle of `size`
 // with the object's origin at `pivot` (0,0 bottom-left, 1,1 top-right; centre by default).
@@ -23,7 +28,7 @@ class Panel;
 
 // Base of the interface widgets. A bare Widget draws nothing; with raycastTarget it is an
 // invisible touch area (a dialog's full-screen touch blocker, for instance).
-class Widget : public Component {
+class Widget : public render::Drawable {
   public:
     int depth = 0;
     Color color = Color::White();
@@ -51,11 +56,13 @@ class Widget : public Component {
     float FinalAlpha() const;
     // Nearest panel on this object or above it, or none.
     Panel* FindPanel() const;
+
+    bool IsInterface() const override { return true; }
+    int DrawOrder() const override { return depth; }
 };
 
 // ---------------------------------------------------------------- label
 
-enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 // Overflow lets the text run past `size`; Shrink scales it down (never up) to fit inside.
 enum class TextOverflow { Overflow = 0, Shrink = 1 };
 
@@ -78,6 +85,15 @@ class Label : public Widget {
     // Size of the text as drawn at scale 1, before any shrinking, in local units. Zero when the
     // font is missing or the text is empty.
     Vec2 PrintedSize() const;
+
+    bool Draw(render::DrawContext& context) override;
+
+  private:
+    render::TextRequest Request(int px, int wrapPx) const;
+    // The shrink-to-fit pixel size, kept until what it was measured for changes (measuring
+    // resizes the shared font).
+    std::string fitKey_;
+    int fitPx_ = 0;
 };
 
 // ---------------------------------------------------------------- picture
@@ -111,6 +127,10 @@ class Picture : public Widget {
     // Sets `size` to the picture's own size.
     void MakePixelPerfect();
     Vec2 EffectiveSize() const override;
+
+    void Awake() override;  // starts decoding the picture
+    bool Draw(render::DrawContext& context) override;
+    void CollectPictures(std::vector<std::string>& out) const override;
 };
 
 // ---------------------------------------------------------------- slider
@@ -164,7 +184,7 @@ class Grid : public Component {
 // its rectangle (clipSize centred on clipOffset, in the panel's local units) clips everything
 // drawn below it. A sprite renderer below a panel draws among the panel's widgets, its
 // sortingOrder acting as its depth.
-class Panel : public Component, public Fadeable {
+class Panel : public Component, public Fadeable, public render::DrawGroup {
   public:
     float alpha = 1.0f;
     int depth = 0;
@@ -177,6 +197,14 @@ class Panel : public Component, public Fadeable {
     float FinalAlpha() const;
     Vec2 ClipMin() const { return clipOffset - clipSize * 0.5f; }
     Vec2 ClipMax() const { return clipOffset + clipSize * 0.5f; }
+
+    float GroupAlpha() const override { return alpha; }
+    int GroupDepth() const override { return depth; }
+    bool GroupClip(Vec2& min, Vec2& max) const override {
+        min = ClipMin();
+        max = ClipMax();
+        return clipping;
+    }
 };
 
 // ---------------------------------------------------------------- scroll view
@@ -188,7 +216,7 @@ enum class ScrollMovement { Horizontal = 0, Vertical = 1, Unrestricted = 2 };
 // momentum and, with restrictWithinPanel, springs back so that it covers the view (content
 // smaller than the view aligns to its top-left). Runs on real time. The content position is the
 // content's local position.
-class ScrollView : public Component {
+class ScrollView : public render::Drawable {
   public:
     ScrollMovement movement = ScrollMovement::Horizontal;
     Ref<GameObject> content;
@@ -227,6 +255,11 @@ class ScrollView : public Component {
     void Start() override;  // makes sure the input pass exists
     void LateUpdate() override;
     void OnDisable() override;
+
+    // In the draw list (drawing nothing) so that touch finds its empty area, below everything
+    // of its panel.
+    bool IsInterface() const override { return true; }
+    int DrawOrder() const override { return INT_MIN; }
 
   private:
     Vec2 LocalDelta(Vec2 worldDelta);

@@ -429,3 +429,193 @@ TEST(Window, CanvasPointsRemoveTheLetterboxAndFlipY) {
         EXPECT_NEAR(p.y, c.canvas.y, 1e-3) << c.w << "x" << c.h;
     }
 }
+
+namespace {
+
+// A smooth picture (red across, green down, blue a slow wave) as drawn art is, at
+// <scratch>/<prefix><path>.png.
+void WriteGradient(const test::ScratchResources& res, const std::string& file, int w, int h) {
+    auto path = res.dir.path() / (file + ".png");
+    std::filesystem::create_directories(path.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint32 r = x * 255 / (w - 1), g = y * 255 / (h - 1);
+            Uint32 b = static_cast<Uint32>(128 + 100 * std::sin((x + y) * 0.05));
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                0xFF000000u | r << 16 | g << 8 | b;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, path.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// What SDL's software renderer draws on its own, every draw: the reference for the renderer's
+// copies.
+class Reference {
+  public:
+    explicit Reference(const std::filesystem::path& png) {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        r_ = SDL_CreateSoftwareRenderer(target_);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        SDL_Surface* s = IMG_Load(png.string().c_str());
+        tex_ = SDL_CreateTextureFromSurface(r_, s);
+        w_ = s->w;
+        h_ = s->h;
+        SDL_FreeSurface(s);
+        SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex_, SDL_ScaleModeLinear);
+    }
+    ~Reference() {
+        SDL_DestroyTexture(tex_);
+        SDL_DestroyRenderer(r_);
+        SDL_FreeSurface(target_);
+    }
+    void Copy(SDL_Rect dst) { SDL_RenderCopy(r_, tex_, nullptr, &dst); }
+    // The whole picture on the quad with these target corners (bottom-left first, counter-
+    // clockwise on the canvas).
+    void Geometry(const std::array<SDL_FPoint, 4>& corners) {
+        const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {corners[i], {255, 255, 255, 255}, uv[i]};
+        int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r_, tex_, v, 4, idx, 6);
+    }
+    // Canvas pixel, y up, as Shot::At.
+    Rgb At(int x, int y) {
+        SDL_RenderFlush(r_);
+        auto* p = static_cast<Uint8*>(target_->pixels) + (719 - y) * target_->pitch + x * 4;
+        return {p[2], p[1], p[0]};
+    }
+
+  private:
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* r_ = nullptr;
+    SDL_Texture* tex_ = nullptr;
+    int w_ = 0, h_ = 0;
+};
+
+// Pixels of the canvas rectangle [x0, x1) x [y0, y1) (y up) that differ by more than tol levels.
+int Differing(Shot& shot, Reference& ref, int x0, int y0, int x1, int y1, int tol) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += !Near(shot.At(x, y), ref.At(x, y), tol);
+    return n;
+}
+
+}  // namespace
+
+TEST(Render, PicturesDrawLikeSdlScalingAndBlendingThemOnEveryDraw) {
+    // Opaque pictures are copied unblended, pictures drawn at another size come from a
+    // stretched copy, a 2x-only picture is halved once: each must give what SDL gives when it
+    // blends and stretches at draw time. Canvas rectangles are y up.
+    struct Case {
+        const char* what;
+        std::string file;  // picture file written (under the scratch root)
+        int pixels;        // its size in pixels
+        Vec2 size;         // picture widget size in design pixels (zero: its own)
+        SDL_Rect at;       // where SDL draws the reference (target pixels, y down)
+    };
+    const std::vector<Case> cases{
+        {"opaque at its own size", "1x/Textures/Test/G", 100, {0, 0}, {590, 310, 100, 100}},
+        {"stretched", "1x/Textures/Test/G", 100, {150, 90}, {565, 315, 150, 90}},
+        {"2x only, halved once", "Textures/Test/G", 200, {0, 0}, {590, 310, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage st;
+        WriteGradient(st.res, c.file, c.pixels, c.pixels);
+        auto* pic = st.Ui<Picture>("Pic", {0, 0, 0});
+        pic->picture = "Textures/Test/G";
+        pic->size = c.size;
+        auto shot = st.Draw();
+        ASSERT_TRUE(shot->ok());
+        Reference ref(st.res.dir.path() / (c.file + ".png"));
+        ref.Copy(c.at);
+        int bottom = 720 - (c.at.y + c.at.h);
+        EXPECT_EQ(Differing(*shot, ref, c.at.x - 2, bottom - 2, c.at.x + c.at.w + 2,
+                            bottom + c.at.h + 2, 3),
+                  0);
+    }
+}
+
+TEST(Render, RotatedSpriteDrawsLikeSdlsTrianglePath) {
+    Stage st;
+    WriteGradient(st.res, "1x/Textures/Test/G", 100, 100);
+    GameObject* o = st.Sprite("Turned", "Textures/Test/G", {0, 0, 0});
+    o->transform().localEulerAngles.z = 30.0f;
+    auto shot = st.Draw();
+    ASSERT_TRUE(shot->ok());
+    EXPECT_TRUE(Contains(Renderer::Instance().LastDrawnObjects(), "Turned"));
+
+    Reference ref(st.res.dir.path() / "1x/Textures/Test/G.png");
+    const float c = std::cos(30 * kDegToRad), s = std::sin(30 * kDegToRad);
+    std::array<SDL_FPoint, 4> corners;
+    const Vec2 local[4] = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {640 + c * local[i].x - s * local[i].y,
+                      360 - (s * local[i].x + c * local[i].y)};
+    ref.Geometry(corners);
+    // Each pixel shows the texel under it or its neighbour (SDL's rasterizer rounds positions
+    // to a sixteenth of a pixel); one texel of this gradient is under 6 levels. Only pixels on
+    // the quad's edges may differ by more.
+    int differing = Differing(*shot, ref, 560, 280, 720, 440, 6);
+    EXPECT_LT(differing, 4 * 137);  // about one pixel of the perimeter (4 x 137 px)
+    EXPECT_TRUE(Near(shot->At(640, 360), ref.At(640, 360), 1));
+    EXPECT_TRUE(Near(shot->At(640, 400), ref.At(640, 400), 1));
+}
+
+TEST(Render, PicturesLoadAtTheDensityOfTheTarget) {
+    // Red is cooked for 1 pixel per design pixel, blue for 2: the same 100 design pixels.
+    struct Case {
+        int width, height;
+        Rgb expected;
+    };
+    for (const Case& c : {Case{1280, 720, kRed}, Case{2560, 1440, kBlue}}) {
+        SCOPED_TRACE(c.width);
+        Stage st;
+        WritePng(st.res, "1x/Textures/Test/Dual", 100, 100, {255, 0, 0, 255});
+        WritePng(st.res, "Textures/Test/Dual", 200, 200, {0, 0, 255, 255});
+        ASSERT_TRUE(Renderer::Instance().AttachOffscreen(c.width, c.height));
+        st.Sprite("Dual", "Textures/Test/Dual", {0, 0, 0});
+        auto shot = st.Draw();
+        ASSERT_TRUE(shot->ok());
+        int k = c.width / 1280;
+        EXPECT_TRUE(Near(shot->At(640 * k, 360 * k), c.expected));
+        // 100 design pixels wide either way.
+        EXPECT_TRUE(Near(shot->At(592 * k, 360 * k), c.expected));
+        EXPECT_TRUE(Near(shot->At(588 * k, 360 * k), kBlack));
+    }
+}
+
+TEST(Render, ASceneLoadsEveryPictureItMayShowBeforeItsFirstFrame) {
+    Stage st;
+    WritePng(st.res, "Textures/Test/Shown", 20, 20, {255, 0, 0, 255});
+    WritePng(st.res, "Textures/Test/Hidden", 20, 20, {0, 0, 255, 255});
+    st.res.dir.Write("Scenes/Pictures.json", R"({"objects":[
+        {"name":"Shown","components":[{"type":"SpriteRenderer","sprite":"Textures/Test/Shown"}]},
+        {"name":"Dialog","active":false,"children":[
+            {"name":"Hidden","components":[{"type":"Picture","picture":"Textures/Test/Hidden"}]}]}
+    ]})");
+    RegisterWidgetComponents();
+    ASSERT_TRUE(st.engine.LoadSceneNow("Pictures"));
+    st.engine.Tick(test::kFrame);
+    EXPECT_TRUE(Renderer::Instance().HasLoadedPicture("Textures/Test/Shown"));
+    EXPECT_TRUE(Renderer::Instance().HasLoadedPicture("Textures/Test/Hidden"));
+}
+
+TEST(Render, PictureAnimatedInSizeKeepsDrawingPastTheCopyBudget) {
+    // Every frame asks for a new full-screen copy; past the budget they go through SDL directly.
+    Stage st;
+    WritePng(st.res, "1x/Textures/Test/Big", 1280, 720, {255, 0, 0, 255});
+    auto* pic = st.Ui<Picture>("Big", {0, 0, 0});
+    pic->picture = "Textures/Test/Big";
+    for (int i = 0; i < 20; ++i) {
+        pic->size = {1000.0f + i * 13, 600.0f + i * 5};
+        auto shot = st.Draw();
+        ASSERT_TRUE(shot->ok());
+        EXPECT_TRUE(Near(shot->At(640, 360), kRed)) << i;
+        EXPECT_TRUE(Near(shot->At(640 + 490 + i * 6, 360), kRed)) << i;
+        EXPECT_TRUE(Near(shot->At(640 + 510 + i * 7, 360), kBlack)) << i;
+    }
+}
