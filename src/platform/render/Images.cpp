@@ -44,6 +44,7 @@ void ImageCache::Forget(Image& image) {
 void ImageCache::Clear() {
     for (auto& [key, image] : pictures_) Forget(image);
     for (auto& [key, image] : copies_) Forget(image);
+    if (!pictures_.empty()) Resources::ForgetTakenPictures();  // a new cache takes them again
     pictures_.clear();
     copies_.clear();
 }

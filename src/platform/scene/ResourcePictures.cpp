@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/scene/Resources.h"
 
@@ -83,6 +84,12 @@ DecodePool& Pool() {
 
 // Decodes in flight or done and not yet taken, by density and path.
 std::mutex gPendingMutex;
+// Pictures taken since the last forget: their taker keeps them, so prefetching them again
+// would decode for nobody.
+std::unordered_set<std::string>& Taken() {
+    static std::unordered_set<std::string> taken;
+    return taken;
+}
 std::unordered_map<std::string, std::shared_future<PictureDataPtr>>& Pending() {
     static std::unordered_map<std::string, std::shared_future<PictureDataPtr>> pending;
     return pending;
@@ -95,12 +102,13 @@ struct PictureFile {
 
 // The PNG for a density: per root, its 1x file (when asked for) before its 2x file, so that a
 // root earlier in the list wins whatever it holds.
-std::optional<PictureFile> FindPng(std::string_view path, int density) {
+std::optional<PictureFile> FindPng(std::string_view path, int density,
+                                   const std::vector<fs::path>& roots) {
     std::string rel = std::string(path) + ".png";
     if (path.empty() || path.front() == '/' || rel.find("..") != std::string::npos)
         return std::nullopt;
     std::error_code ec;
-    for (const fs::path& root : Resources::Roots()) {
+    for (const fs::path& root : roots) {
         if (density == 1)
             if (fs::path f = root / "1x" / rel; fs::is_regular_file(f, ec))
                 return PictureFile{f, 1};
@@ -122,14 +130,18 @@ SDL_Surface* Halve(SDL_Surface* s) {
     return half;
 }
 
-PictureDataPtr Decode(const std::string& path, int density) {
+// Runs on worker threads: the roots are the ones of the moment the decode was asked for.
+PictureDataPtr Decode(const std::string& path, int density, const std::vector<fs::path>& roots) {
     auto d = std::make_shared<PictureData>();
-    auto png = FindPng(path, density);
+    auto png = FindPng(path, density, roots);
     if (!png) {
-        auto ref = Resources::LoadPicture(path);
-        if (ref && ref->file.extension() == ".svg")
+        std::error_code ec;
+        auto svg = std::find_if(roots.begin(), roots.end(), [&](const fs::path& root) {
+            return fs::is_regular_file(root / (path + ".svg"), ec);
+        });
+        if (svg != roots.end())
             d->error = "picture '" + path + "' exists only as its SVG source (" +
-                       ref->file.string() +
+                       (*svg / (path + ".svg")).string() +
                        "); build the holdline_assets target to cook it into a PNG";
         else
             d->error = "picture '" + path + "' not found under the resource roots";
@@ -178,7 +190,7 @@ void Resources::SetPictureDensity(int density) {
 int Resources::PictureDensity() { return gDensity; }
 
 Vec2 Resources::PictureDesignSize(std::string_view path) {
-    auto png = FindPng(path, 2);
+    auto png = FindPng(path, 2, Resources::Roots());
     if (!png) return {};
     // Width and height are the first fields of the IHDR chunk, right after the signature.
     unsigned char head[24];
@@ -199,16 +211,22 @@ void Resources::PrefetchPicture(std::string_view path) {
     std::string key = Key(path, density);
     std::lock_guard lock(gPendingMutex);
     auto& pending = Pending();
-    if (pending.count(key)) return;
+    if (pending.count(key) || Taken().count(key)) return;
     auto task = std::make_shared<std::packaged_task<PictureDataPtr()>>(
-        [p = std::string(path), density] { return Decode(p, density); });
+        [p = std::string(path), density, roots = Roots()] { return Decode(p, density, roots); });
     pending.emplace(key, task->get_future().share());
     Pool().Run([task] { (*task)(); });
+}
+
+void Resources::ForgetTakenPictures() {
+    std::lock_guard lock(gPendingMutex);
+    Taken().clear();
 }
 
 void Resources::ForgetDecodedPictures() {
     std::lock_guard lock(gPendingMutex);
     Pending().clear();
+    Taken().clear();
 }
 
 PictureDataPtr Resources::TakePicture(std::string_view path) {
@@ -217,6 +235,7 @@ PictureDataPtr Resources::TakePicture(std::string_view path) {
     {
         std::lock_guard lock(gPendingMutex);
         auto& pending = Pending();
+        Taken().insert(Key(path, density));
         if (auto it = pending.find(Key(path, density)); it != pending.end()) {
             future = it->second;
             pending.erase(it);
@@ -224,7 +243,7 @@ PictureDataPtr Resources::TakePicture(std::string_view path) {
     }
     if (future.valid()) return future.get();
     EnsureImage();
-    return Decode(std::string(path), density);
+    return Decode(std::string(path), density, Roots());
 }
 
 }  // namespace hl

@@ -71,14 +71,18 @@ class Resources {
     // there is no readable PNG.
     static Vec2 PictureDesignSize(std::string_view path);
     // Starts decoding the picture at the current density on a worker thread, so that it is ready
-    // when first drawn. Idempotent; nothing happens at density 0.
+    // when first drawn. Idempotent; nothing happens at density 0 or for a picture already taken.
     static void PrefetchPicture(std::string_view path);
     // The picture decoded at the current density (down-scaled once when only the 2x file exists),
     // waiting for a decode already in flight. The decoded copy leaves the cache: the caller keeps
     // what it needs. Never null; `error` says why nothing could be decoded.
     static PictureDataPtr TakePicture(std::string_view path);
-    // Drops decoded pictures nobody took (also done by ClearCache and SetRoots).
+    // Drops decoded pictures nobody took, and forgets which were taken. Also done by ClearCache
+    // and SetRoots.
     static void ForgetDecodedPictures();
+    // Forgets which pictures were taken, so that they are prefetched again (their taker dropped
+    // them).
+    static void ForgetTakenPictures();
 
     // Sound clip file (.wav or .ogg) at path.
     static std::optional<std::filesystem::path> FindAudio(std::string_view path);
