@@ -15,7 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/PlatformComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Widgets.h"
 #include "support/TestEnv.h"

@@ -10,7 +10,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/Settings.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"

@@ -12,7 +12,7 @@
 #include "platform/base/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/PlatformComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
 #include "support/TestEnv.h"

@@ -13,7 +13,7 @@
 #include "core/SceneCameras.h"
 #include "core/StatsController.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/PlatformComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
 #include "screens/SystemBrowser.h"

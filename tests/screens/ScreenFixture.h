@@ -12,7 +12,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/PlatformComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Widgets.h"

@@ -11,12 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/ParticleSystem.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
-#include "platform/ui/Widgets.h"
 
 namespace hl {
 
@@ -159,11 +158,12 @@ class AnimatorSystem : public EngineSystem {
     std::vector<Ref<Animator>> animators_;
 };
 
-// First SpriteRenderer or Picture in pre-order (inactive objects included).
+// First drawable that shows a picture (a sprite or an interface picture), in pre-order, inactive
+// objects included.
 Component* FindView(GameObject* root) {
     for (auto& c : root->Components())
-        if (!c->IsDestroyRequested() &&
-            (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<Picture*>(c.get())))
+        if (auto* d = dynamic_cast<render::Drawable*>(c.get());
+            d && !c->IsDestroyRequested() && d->ShowsPicture())
             return c.get();
     for (auto& child : root->children())
         if (Component* c = FindView(child.get())) return c;
@@ -311,10 +311,7 @@ void Animator::SetPicture(const std::string& path) {
         if (!view) return;
         view_ = Ref<Component>(view);
     }
-    if (auto* sr = dynamic_cast<SpriteRenderer*>(view))
-        sr->sprite = path;
-    else if (auto* pic = dynamic_cast<Picture*>(view))
-        pic->picture = path;
+    if (auto* d = dynamic_cast<render::Drawable*>(view)) d->ShowPicture(path);
 }
 
 // ---------------------------------------------------------------- registration

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/scene/GameObject.h"
+#include "platform/render/Drawable.h"
 
 namespace hl {
 
@@ -27,11 +27,11 @@ enum class SimulationSpace {
     World = 1,  // particles stay where they were emitted
 };
 
-// Emits and moves sprite particles; the renderer draws particles() with `sprite`. Steps itself at
-// FrameStage::Animation once its object has started (by Time::deltaTime, or unscaled time with
-// useUnscaledTime), unless manualStep is set; Simulate steps it by any given time, so effects can
-// animate while the game is frozen.
-class ParticleSystem : public Component {
+// Emits and moves sprite particles and draws them with `sprite` among the world's sprites. Steps
+// itself at FrameStage::Animation once its object has started (by Time::deltaTime, or unscaled time
+// with useUnscaledTime), unless manualStep is set; Simulate steps it by any given time, so effects
+// can animate while the game is frozen.
+class ParticleSystem : public render::Drawable {
   public:
     // Emission. A cycle lasts `duration` seconds; bursts fire once per cycle. A duration of 0 or
     // less fires the bursts once and stops.
@@ -75,6 +75,9 @@ class ParticleSystem : public Component {
     float cycleTime() const { return static_cast<float>(time_); }
 
     void Awake() override;
+    int DrawOrder() const override { return sortingOrder; }
+    bool Draw(render::DrawContext& context) override;
+    void CollectPictures(std::vector<std::string>& out) const override { out.push_back(sprite); }
 
   private:
     void Emit(int count);

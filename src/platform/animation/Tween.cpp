@@ -8,10 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
-#include "platform/ui/Widgets.h"
 
 namespace hl {
 
@@ -395,9 +394,8 @@ void SetLocalPos(Transform& tr, Vec3 v) { tr.localPosition = v; }
 
 // Colour access for the components Fade and ColorTo drive.
 Color* ColorOf(Component* c) {
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c)) return &s->color;
-    if (auto* w = dynamic_cast<Widget*>(c)) return &w->color;
-    return nullptr;
+    auto* d = dynamic_cast<render::Drawable*>(c);
+    return d ? d->Tint() : nullptr;
 }
 
 }  // namespace

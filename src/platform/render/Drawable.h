@@ -19,6 +19,11 @@ class Drawable : public Component {
     virtual bool Draw(DrawContext& context) { return false; }
     // Resource paths of the pictures it may draw, so they load before the first frame shows it.
     virtual void CollectPictures(std::vector<std::string>& out) const {}
+    // The colour that tints it (for fades and colour tweens), or none.
+    virtual Color* Tint() { return nullptr; }
+    // Whether it shows one picture chosen by path, which an animator may swap frame by frame.
+    virtual bool ShowsPicture() const { return false; }
+    virtual void ShowPicture(const std::string& path) {}
 };
 
 // A component that groups the drawables below it (a panel): its alpha multiplies into them, its

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/animation/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Engine.h"
@@ -63,17 +62,10 @@ struct Walker {
             if (!c->enabled || c->IsDestroyRequested()) continue;
             Item it;
             it.component = c;
-            if (auto* d = dynamic_cast<Drawable*>(c)) {
-                if (!d->IsInterface() && !includeSprites) continue;
-                it.drawable = d;
-                it.key2 = d->DrawOrder();
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                if (!includeSprites) continue;
-                it.particles = ps;
-                it.key2 = ps->sortingOrder;
-            } else {
-                continue;
-            }
+            auto* d = dynamic_cast<Drawable*>(c);
+            if (!d || (!d->IsInterface() && !includeSprites)) continue;
+            it.drawable = d;
+            it.key2 = d->DrawOrder();
             it.object = o;
             it.world = world;
             it.layerBit = bit;
@@ -97,10 +89,7 @@ struct Walker {
 void Collect(GameObject* o, std::vector<std::string>& out) {
     if (o->destroyRequested()) return;
     for (auto& up : o->Components()) {
-        if (auto* d = dynamic_cast<Drawable*>(up.get()))
-            d->CollectPictures(out);
-        else if (auto* ps = dynamic_cast<ParticleSystem*>(up.get()))
-            out.push_back(ps->sprite);
+        if (auto* d = dynamic_cast<Drawable*>(up.get())) d->CollectPictures(out);
     }
     for (auto& child : o->children()) Collect(child.get(), out);
 }

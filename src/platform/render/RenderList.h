@@ -10,7 +10,6 @@ namespace hl {
 
 class Camera;
 class Engine;
-class ParticleSystem;
 
 // The drawable and touchable contents of the scene at one moment, in draw order. The renderer
 // and the interface input pass build one from the same walk, so what is hit is what is drawn.
@@ -42,8 +41,7 @@ struct GroupState {
 
 struct Item {
     Component* component = nullptr;
-    Drawable* drawable = nullptr;         // or
-    ParticleSystem* particles = nullptr;  // (drawn by the renderer itself)
+    Drawable* drawable = nullptr;
     GameObject* object = nullptr;
     Affine2D world;
     uint32_t layerBit = 0;
@@ -57,10 +55,10 @@ struct Item {
 struct SceneList {
     std::vector<CameraView> cameras;  // Camera::AllCameras(): by depth, then creation order
     std::vector<GroupState> groups;
-    std::vector<Item> sprites;  // world drawables and particles outside groups, in draw order
+    std::vector<Item> sprites;  // world drawables outside groups, in draw order
     std::vector<Item> widgets;  // interface drawables and everything inside groups, in draw order
 
-    // includeSprites false leaves out world drawables and particles (touch needs only widgets).
+    // includeSprites false leaves out world drawables (touch needs only widgets).
     void Build(Engine& engine, bool includeSprites = true);
     // Whether a world point lies inside every clipping group of the chain starting at clip.
     bool InsideClips(int clip, Vec2 world) const;

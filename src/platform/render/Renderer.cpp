@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animation/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/RenderList.h"
@@ -98,36 +97,9 @@ struct Renderer::Impl {
         drawn.push_back(it.object->name);
     }
 
-    bool DrawParticles(render::DrawContext& ctx, const ParticleSystem& ps, const Affine2D& world) {
-        if (ps.particles().empty()) return false;
-        const render::Image* image = ctx.Picture(ps.sprite);
-        if (!image) return false;
-        Vec2 design = render::DrawContext::DesignSize(*image);
-        Vec2 half{design.x / 200.0f, design.y / 200.0f};
-        // Particles in world space ignore the object's transform.
-        Affine2D space =
-            ps.simulationSpace == SimulationSpace::Local ? Affine2D{} : world.Inverse();
-        bool any = false;
-        for (const Particle& p : ps.particles()) {
-            float rz = p.rotation * kDegToRad;
-            float c = std::cos(rz) * p.size, s = std::sin(rz) * p.size;
-            Affine2D local;
-            local.a = c;
-            local.b = s;
-            local.c = -s;
-            local.d = c;
-            local.tx = p.position.x;
-            local.ty = p.position.y;
-            any = ctx.DrawAt(image, space * local, half, p.color) || any;
-        }
-        return any;
-    }
-
     void DrawItem(const Item& it) {
         render::DrawContext ctx(target, target.targetFromWorld * it.world, it.alpha, it.clip);
-        bool any =
-            it.drawable ? it.drawable->Draw(ctx) : DrawParticles(ctx, *it.particles, it.world);
-        if (any) Count(it);
+        if (it.drawable->Draw(ctx)) Count(it);
     }
 
     void Draw(Engine& engine) {

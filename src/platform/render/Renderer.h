@@ -22,8 +22,8 @@ namespace hl {
 // Drawing works on the 1280 x 720 design canvas, scaled to fit the target and letterboxed with
 // black bars when the aspect differs. Each active, enabled camera, by depth, clears to its
 // background colour if it says so and then draws what its culling mask selects: the draw list's
-// world drawables and particles by draw order (then tree order), then its interface drawables by
-// group depth, draw order and tree order. The renderer knows drawables only through
+// world drawables (sprites, particles) by draw order (then tree order), then its interface
+// drawables by group depth, draw order and tree order. The renderer knows drawables only through
 // render::Drawable and render::DrawGroup; they draw themselves through a render::DrawContext.
 //
 // Pictures load at the density that suits the target (1 pixel per design pixel up to a canvas

@@ -23,6 +23,9 @@ class SpriteRenderer : public render::Drawable {
     int DrawOrder() const override { return sortingOrder; }
     bool Draw(render::DrawContext& context) override;
     void CollectPictures(std::vector<std::string>& out) const override { out.push_back(sprite); }
+    Color* Tint() override { return &color; }
+    bool ShowsPicture() const override { return true; }
+    void ShowPicture(const std::string& path) override { sprite = path; }
 };
 
 }  // namespace hl

@@ -38,6 +38,8 @@ class Widget : public render::Drawable {
     // touch; a target that is not part of a button, text input or scroll view swallows it.
     bool raycastTarget = false;
 
+    Color* Tint() override { return &color; }
+
     // The rectangle covered, in local units: `size` (a picture of zero size: its own size).
     virtual Vec2 EffectiveSize() const { return size; }
     Vec2 RectMin() const {
@@ -114,6 +116,8 @@ enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 class Picture : public Widget {
   public:
     std::string picture;
+    bool ShowsPicture() const override { return true; }
+    void ShowPicture(const std::string& path) override { picture = path; }
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;
     int fillOrigin = 0;

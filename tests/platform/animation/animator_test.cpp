@@ -10,7 +10,7 @@
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/PlatformComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"

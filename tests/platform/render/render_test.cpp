@@ -9,7 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "support/LogCapture.h"

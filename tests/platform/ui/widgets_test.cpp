@@ -8,7 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/PlatformComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
 #include "support/TestEnv.h"

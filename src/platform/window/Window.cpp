@@ -1,4 +1,4 @@
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/animation/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/Renderer.h"
@@ -74,7 +75,7 @@ uint64_t Window::FrameSignature(Engine& engine) {
             h.Add(it.alpha);
             h.Add(it.key1);
             h.Add(it.key2);
-            if (it.particles) h.Add(++changing);
+            if (dynamic_cast<const ParticleSystem*>(it.component)) h.Add(++changing);
             if (auto* w = dynamic_cast<Widget*>(it.component)) h.Add(w->color);
             if (auto* p = dynamic_cast<Picture*>(it.component)) {
                 h.Add(p->picture);

@@ -1,4 +1,4 @@
-#include "platform/scene/PlatformComponents.h"
+#include "platform/PlatformComponents.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/physics/Physics2D.h"
