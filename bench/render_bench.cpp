@@ -11,11 +11,11 @@
 
 #include "app/Driver.h"
 #include "app/GameComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
-#include "platform/PlatformComponents.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Widgets.h"
 #include "support/TestEnv.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/GameComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
-#include "platform/PlatformComponents.h"
 #include "platform/scene/Resources.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/Prefs.h"

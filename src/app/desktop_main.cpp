@@ -10,11 +10,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/Settings.h"
 #include "platform/render/Renderer.h"
-#include "platform/window/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
+#include "platform/window/Window.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformComponents.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
-#include "platform/PlatformComponents.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"

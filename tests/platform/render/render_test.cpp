@@ -9,9 +9,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/window/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/Window.h"
 #include "support/LogCapture.h"
 #include "support/TestEnv.h"
 

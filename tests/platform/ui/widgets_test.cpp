@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
-#include "platform/PlatformComponents.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
 #include "support/TestEnv.h"

@@ -5,9 +5,9 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/window/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/Window.h"
 #include "support/TestEnv.h"
 
 using namespace hl;
