@@ -1,6 +1,7 @@
 #include "platform/physics/ColliderSet.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hl::physics_detail {
 
@@ -10,6 +11,18 @@ bool SameNode(const Placement::Node& n, const GameObject& o) {
     const Transform& t = o.transform();
     return n.object == &o && n.position == t.localPosition && n.euler == t.localEulerAngles &&
            n.scale == t.localScale;
+}
+
+// Room around a fat box, in tree units (design pixels), and how many frames' worth of the last move
+// it reaches ahead: a walker is re-inserted every few frames instead of every frame.
+constexpr float kFatMargin = 4;
+constexpr float kFatAhead = 6;
+
+b2AABB Grown(const b2AABB& box, float margin, b2Vec2 ahead) {
+    b2AABB g{box.lowerBound - b2Vec2(margin, margin), box.upperBound + b2Vec2(margin, margin)};
+    (ahead.x < 0 ? g.lowerBound.x : g.upperBound.x) += ahead.x;
+    (ahead.y < 0 ? g.lowerBound.y : g.upperBound.y) += ahead.y;
+    return g;
 }
 
 bool Overlapping(const ColliderSlot& a, const ColliderSlot& b) {
@@ -185,13 +198,16 @@ void ColliderSet::Refresh() {
 }
 
 void ColliderSet::RefreshUnder(const std::vector<const GameObject*>& movers) {
-    if (movers.empty()) return;
-    for (ColliderSlot* s : slots_)
-        for (const GameObject* m : movers)
-            if (s->placedValid && s->placed.InFamilyLine(m)) {
-                Check(*s);
-                break;
-            }
+    std::vector<const GameObject*> stack(movers);
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& comp : o->Components())
+            if (auto* c = dynamic_cast<Collider2D*>(comp.get());
+                c && c->slot_ && c->slot_->placedValid)
+                Check(*c->slot_);
+        for (const auto& child : o->children()) stack.push_back(child.get());
+    }
 }
 
 void ColliderSet::RefreshAwake() {
@@ -209,14 +225,20 @@ void ColliderSet::Place(ColliderSlot& s) {
     s.aabb = AabbOf(s.shape);
     s.axisAligned = !s.shape.circle && s.shape.angle == 0;
     s.b2.Set(s.shape);
-    // The tree holds the swept box, so two movers whose paths cross find each other.
+    // The fat box holds the swept box, so two movers whose paths cross are neighbours. It is set
+    // again when the swept box leaves it, or when it is far too large (after a jump).
+    const b2Vec2 move = ToB2(s.shape.center - from);
     if (s.world < 0) {
         s.world = world;
         s.hasPrev = false;
-        s.proxy = trees_[world].CreateProxy(ToTree(world, s.aabb), &s);
+        Fatten(s, b2Vec2_zero);
     } else {
-        trees_[world].MoveProxy(s.proxy, ToTree(world, s.SweptBox()),
-                                kTreeScale[world] * ToB2(s.shape.center - from));
+        const b2AABB swept = s.SweptBox();
+        const float margin = kFatMargin / kTreeScale[world];
+        const float slack =
+            4 * margin + 2 * kFatAhead * std::max(std::fabs(move.x), std::fabs(move.y));
+        if (!AabbContains(s.fat, swept) || !AabbContains(Grown(swept, slack, b2Vec2_zero), s.fat))
+            Fatten(s, move);
     }
     // Bounds only grow between full refreshes: an unlimited ray reaches a little further.
     bounds_[world] = hasBounds_[world] ? Union(bounds_[world], s.aabb) : s.aabb;
@@ -227,7 +249,44 @@ void ColliderSet::Place(ColliderSlot& s) {
     }
 }
 
+void ColliderSet::Fatten(ColliderSlot& s, b2Vec2 move) {
+    const int w = s.world;
+    s.fat = Grown(s.SweptBox(), kFatMargin / kTreeScale[w], kFatAhead * move);
+    const b2AABB treeBox = ToTree(w, s.fat);
+    if (s.proxy < 0)
+        s.proxy = trees_[w].CreateProxy(treeBox, &s);
+    else
+        trees_[w].MoveProxy(s.proxy, treeBox, b2Vec2_zero);
+    // The box moved a little: most neighbours stay, only those left behind are unlisted.
+    ++mark_;
+    size_t kept = 0;
+    for (ColliderSlot* o : s.near) {
+        if (AabbsOverlap(s.fat, o->fat)) {
+            o->mark = mark_;
+            s.near[kept++] = o;
+        } else {
+            Unlist(o->near, s);
+        }
+    }
+    s.near.resize(kept);
+    // The tree's box may be a little larger than the fat box; neighbours are judged by fat boxes.
+    Query(w, s.fat, [&](ColliderSlot& o) {
+        if (&o == &s || o.mark == mark_ || !AabbsOverlap(s.fat, o.fat)) return;
+        s.near.push_back(&o);
+        o.near.push_back(&s);
+    });
+}
+
+void ColliderSet::Unlist(std::vector<ColliderSlot*>& list, const ColliderSlot& s) {
+    auto it = std::find(list.begin(), list.end(), &s);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
 void ColliderSet::Leave(ColliderSlot& s) {
+    for (ColliderSlot* o : s.near) Unlist(o->near, s);
+    s.near.clear();
     if (s.world >= 0) {
         trees_[s.world].DestroyProxy(s.proxy);
         boundsStale_ = true;
@@ -262,22 +321,21 @@ void ColliderSet::Unpartner(ColliderSlot& a, ColliderSlot& b) {
 }
 
 void ColliderSet::UpdateContacts(std::vector<ContactEvent>& out) {
-    std::vector<ColliderSlot*> found;
     for (ColliderSlot* s : dirty_) {
         const b2AABB swept = s->SweptBox();
-        found.clear();
-        Query(s->world, swept, [&](ColliderSlot& o) { found.push_back(&o); });
         ++mark_;
+        // Partners overlapped at the last pass, so their fat boxes still overlap: all are near.
         for (ColliderSlot* p : s->partners) p->mark = mark_;
-        for (ColliderSlot* o : found) {
-            // Of two movers, the first placed tests the pair (each one's query finds the other).
-            if (o == s || (o->dirty && o->id < s->id)) continue;
+        for (ColliderSlot* o : s->near) {
+            // Of two movers, the first placed tests the pair (each lists the other).
+            if (o->dirty && o->id < s->id) continue;
             const bool was = o->mark == mark_;
+            // Neither overlapping before nor able to meet on the way, or never meeting anyway.
+            if (!was && (!AabbsOverlap(swept, o->SweptBox()) || !Meets(*s, *o))) continue;
             const bool now = Overlapping(*s, *o);
             if (was && now && !rulesChanged_) continue;  // staying together
-            if (!now && !was && !AabbsOverlap(swept, o->SweptBox())) continue;
-            if (!Meets(*s, *o)) {
-                if (was) Unpartner(*s, *o);
+            if (was && !Meets(*s, *o)) {
+                Unpartner(*s, *o);
                 continue;
             }
             const bool trigger = s->placed.trigger || o->placed.trigger;
@@ -301,8 +359,8 @@ void ColliderSet::UpdateContacts(std::vector<ContactEvent>& out) {
                 out.push_back({s->ref, o->ref, trigger});
         }
     }
-    // Partners found by neither side's query cannot remain (the tree holds swept boxes), but a
-    // change of rules ends pairs wherever they are.
+    // Partners near neither mover cannot remain, but a change of rules ends pairs wherever they
+    // are.
     if (rulesChanged_) {
         for (ColliderSlot* s : dirty_)
             for (size_t i = 0; i < s->partners.size();) {

@@ -57,6 +57,7 @@ struct ColliderSlot {
     int world = -1;            // out of every world while -1
     b2AABB aabb;
     b2AABB prevAabb;
+    b2AABB fat;  // what the tree holds: the swept box with room to move before it is re-inserted
 
     int32_t proxy = -1;
     Collider2D* collider = nullptr;
@@ -66,6 +67,9 @@ struct ColliderSlot {
     WorldShape2D shape;
     WorldShape2D prev;                    // at the previous contact pass; a sweep starts here
     std::vector<ColliderSlot*> partners;  // overlapping now, both sides listed
+    // Of the same world, with overlapping fat boxes, both sides listed: every collider that can
+    // touch this one's swept box, so the contact pass needs no tree query.
+    std::vector<ColliderSlot*> near;
     Ref<Collider2D> ref;
     Placement placed;
     B2Shape b2;
@@ -147,6 +151,9 @@ class ColliderSet {
     void MakeAwake(ColliderSlot& s);
     void Place(ColliderSlot& s);
     void Leave(ColliderSlot& s);
+    // Sets s's fat box around its swept box (reaching ahead along move) and lists its neighbours.
+    void Fatten(ColliderSlot& s, b2Vec2 move);
+    static void Unlist(std::vector<ColliderSlot*>& list, const ColliderSlot& s);
     bool Meets(const ColliderSlot& a, const ColliderSlot& b) const;
     static bool Partnered(const ColliderSlot& a, const ColliderSlot& b);
     static void Unpartner(ColliderSlot& a, ColliderSlot& b);
@@ -156,6 +163,7 @@ class ColliderSet {
     std::vector<ColliderSlot*> slots_;  // registration order
     std::vector<ColliderSlot*> dirty_;
     std::vector<ColliderSlot*> awake_;
+    std::vector<ColliderSlot*> found_;  // scratch of Fatten
     uint64_t pass_ = 0;
     uint32_t mark_ = 0;
     bool rulesChanged_ = false;  // layers or the matrix changed: every pair is judged again

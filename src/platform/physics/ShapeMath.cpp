@@ -81,17 +81,6 @@ b2AABB AabbOf(const WorldShape2D& s) {
     return {ToB2(s.center - ext), ToB2(s.center + ext)};
 }
 
-b2AABB Union(const b2AABB& a, const b2AABB& b) {
-    b2AABB u;
-    u.Combine(a, b);
-    return u;
-}
-
-bool AabbsOverlap(const b2AABB& a, const b2AABB& b) {
-    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
-           a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
-}
-
 bool ShapesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
     if (a.circle && b.circle) {
         Vec2 d = b.center - a.center;

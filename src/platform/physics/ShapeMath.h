@@ -16,8 +16,19 @@ inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 b2AABB AabbOf(const WorldShape2D& s);
-b2AABB Union(const b2AABB& a, const b2AABB& b);
-bool AabbsOverlap(const b2AABB& a, const b2AABB& b);
+inline b2AABB Union(const b2AABB& a, const b2AABB& b) {
+    b2AABB u;
+    u.Combine(a, b);
+    return u;
+}
+inline bool AabbsOverlap(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
+           a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
+}
+inline bool AabbContains(const b2AABB& outer, const b2AABB& inner) {
+    return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
 
 // Exact tests in world space; touching counts, so a box of zero thickness overlaps steadily.
 bool ShapesOverlap(const WorldShape2D& a, const WorldShape2D& b);

@@ -56,8 +56,15 @@ Transform* Transform::GetChild(int index) const {
 int Transform::GetSiblingIndex() const {
     if (!owner_.parent_) return 0;
     auto& sib = owner_.parent_->children_;
+    // The remembered index is checked, never trusted: any change of the sibling list that moved
+    // this object makes the check fail and the scan find it again.
+    const size_t hint = owner_.siblingHint_;
+    if (hint < sib.size() && sib[hint].get() == &owner_) return static_cast<int>(hint);
     for (size_t i = 0; i < sib.size(); ++i)
-        if (sib[i].get() == &owner_) return static_cast<int>(i);
+        if (sib[i].get() == &owner_) {
+            owner_.siblingHint_ = static_cast<uint32_t>(i);
+            return static_cast<int>(i);
+        }
     return 0;
 }
 

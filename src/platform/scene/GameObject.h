@@ -202,6 +202,7 @@ class GameObject : public Object {
     std::vector<std::unique_ptr<GameObject>> children_;
     GameObject* parent_ = nullptr;
     Engine* engine_ = nullptr;
+    mutable uint32_t siblingHint_ = 0;  // where this object was last found among its siblings
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool persistentRoot_ = false;
