@@ -38,31 +38,42 @@ bool InMask(const ColliderSlot& s, uint32_t mask) {
     return c.enabled && !c.IsDestroyRequested() && !c.gameObject().destroyRequested();
 }
 
-// Pre-order position of a component in the scene: sibling indices from the root, then the
-// component's index on its object.
-struct TreeKey {
-    std::vector<int> path;
-    int component = 0;
-    bool operator<(const TreeKey& o) const {
-        if (path != o.path)
-            return std::lexicographical_compare(path.begin(), path.end(), o.path.begin(),
-                                                o.path.end());
-        return component < o.component;
-    }
-};
+int RootIndex(const GameObject* root, const std::vector<GameObject*>& roots) {
+    auto it = std::find(roots.begin(), roots.end(), root);
+    return static_cast<int>(it - roots.begin());  // roots.size() when not found
+}
 
-TreeKey KeyOf(const Component& c, const std::vector<GameObject*>& roots) {
-    TreeKey k;
-    const GameObject* o = &c.gameObject();
-    for (; o->parent(); o = o->parent()) k.path.push_back(o->transform().GetSiblingIndex());
-    auto it = std::find(roots.begin(), roots.end(), o);
-    k.path.push_back(it == roots.end() ? static_cast<int>(roots.size())
-                                       : static_cast<int>(it - roots.begin()));
-    std::reverse(k.path.begin(), k.path.end());
+int ComponentIndex(const Component& c) {
     const auto& comps = c.gameObject().Components();
     for (size_t i = 0; i < comps.size(); ++i)
-        if (comps[i].get() == &c) k.component = static_cast<int>(i);
-    return k;
+        if (comps[i].get() == &c) return static_cast<int>(i);
+    return 0;
+}
+
+int Depth(const GameObject* o) {
+    int d = 0;
+    for (; o->parent(); o = o->parent()) ++d;
+    return d;
+}
+
+// Whether a comes before b in a pre-order walk of the scene (objects, then components on each):
+// both climb to the children of their lowest common ancestor and compare sibling indices there.
+bool TreeBefore(const Component& a, const Component& b, const std::vector<GameObject*>& roots) {
+    const GameObject* oa = &a.gameObject();
+    const GameObject* ob = &b.gameObject();
+    if (oa == ob) return ComponentIndex(a) < ComponentIndex(b);
+    int da = Depth(oa), db = Depth(ob);
+    const GameObject* pa = oa;
+    const GameObject* pb = ob;
+    for (; da > db; --da) pa = pa->parent();
+    for (; db > da; --db) pb = pb->parent();
+    if (pa == pb) return pa == oa;  // one is the other's ancestor, which comes first
+    while (pa->parent() != pb->parent()) {
+        pa = pa->parent();
+        pb = pb->parent();
+    }
+    if (!pa->parent()) return RootIndex(pa, roots) < RootIndex(pb, roots);
+    return pa->transform().GetSiblingIndex() < pb->transform().GetSiblingIndex();
 }
 
 // Sorts items by a primary key; runs of equal keys go in tree order of their collider (the tree
@@ -78,12 +89,11 @@ void SortByTree(std::vector<T>& items, Collider2D* (*colliderOf)(const T&), Prim
         while (end < items.size() && !(primary(items[begin]) < primary(items[end]))) ++end;
         if (end - begin > 1) {
             if (roots.empty()) roots = Engine::Get().Roots();
-            std::vector<std::pair<TreeKey, T>> run;
-            for (size_t i = begin; i < end; ++i)
-                run.emplace_back(KeyOf(*colliderOf(items[i]), roots), items[i]);
-            std::stable_sort(run.begin(), run.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (size_t i = begin; i < end; ++i) items[i] = run[i - begin].second;
+            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                             items.begin() + static_cast<std::ptrdiff_t>(end),
+                             [&](const T& a, const T& b) {
+                                 return TreeBefore(*colliderOf(a), *colliderOf(b), roots);
+                             });
         }
         begin = end;
     }

@@ -408,6 +408,30 @@ TEST_F(PhysicsTest, OverlapCircleFiltersByLayer) {
     EXPECT_EQ(Physics2D::OverlapCircle({10, 10}, 1.0f), nullptr);
 }
 
+TEST_F(PhysicsTest, TiesGoInTreeOrderAfterSiblingsAreReordered) {
+    // A stack at one point: a root with a child and grandchild, a second root, and a parent whose
+    // children are reordered after their places were looked up.
+    GameObject* a = Box("A", {0, 0});
+    GameObject* a1 = Box("A1", {0, 0}, {1, 1}, a);
+    Box("A1x", {0, 0}, {1, 1}, a1);
+    GameObject* b = Box("B", {0, 0});
+    std::vector<GameObject*> kids;
+    for (const char* n : {"B0", "B1", "B2", "B3"}) kids.push_back(Box(n, {0, 0}, {1, 1}, b));
+    const std::vector<std::string> before{"A", "A1", "A1x", "B", "B0", "B1", "B2", "B3"};
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll({0, 0})), before);
+    EXPECT_EQ(Names(Physics2D::RaycastAll({0, 0}, {1, 0})), before);  // all at distance 0
+
+    kids[3]->transform().SetSiblingIndex(0);
+    kids[1]->transform().SetSiblingIndex(3);
+    const std::vector<std::string> after{"A", "A1", "A1x", "B", "B3", "B0", "B2", "B1"};
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll({0, 0})), after);
+    EXPECT_EQ(Physics2D::Raycast({0.2f, 0}, {1, 0}).collider->gameObject().name, "A");
+    engine.Destroy(kids[0]);
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 0.1f)),
+              (std::vector<std::string>{"A", "A1", "A1x", "B", "B3", "B2", "B1"}));
+}
+
 // ---------------------------------------------------------------- rigid bodies
 
 TEST_F(PhysicsTest, RigidBodyFallsAndJumpsWithAnImpulse) {
