@@ -46,6 +46,16 @@ Placement::State Placement::Compare(const Collider2D& c) const {
     return same && i == depth ? State::Same : State::Changed;
 }
 
+bool Placement::Moved(const Collider2D& c) const {
+    if (depth > kMaxDepth || !(offset == c.offset) || !(settings == c.shapeSettings()) ||
+        trigger != c.isTrigger || layer != c.gameObject().layer)
+        return true;
+    const GameObject* o = &c.gameObject();
+    for (int i = 0; i < depth; ++i, o = o->parent())
+        if (!o || !SameNode(chain[i], *o)) return true;
+    return o != nullptr;
+}
+
 void Placement::Capture(const Collider2D& c) {
     offset = c.offset;
     settings = c.shapeSettings();
@@ -211,7 +221,12 @@ void ColliderSet::RefreshUnder(const std::vector<const GameObject*>& movers) {
 }
 
 void ColliderSet::RefreshAwake() {
-    for (size_t i = 0; i < awake_.size(); ++i) Check(*awake_[i]);
+    // Leaving the world needs no check here: disabling, deactivating and destroying take a
+    // collider out at once, or queries skip it.
+    for (size_t i = 0; i < awake_.size(); ++i) {
+        ColliderSlot& s = *awake_[i];
+        if (!s.placedValid || s.world < 0 || s.placed.Moved(*s.collider)) Check(s);
+    }
 }
 
 void ColliderSet::Place(ColliderSlot& s) {

@@ -41,6 +41,9 @@ struct Placement {
     // whether it is placed as recorded here.
     State Compare(const Collider2D& c) const;
     void Capture(const Collider2D& c);
+    // Whether c's shape may stand elsewhere than recorded: a cheaper Compare that does not look
+    // at the flags that take a collider out of play.
+    bool Moved(const Collider2D& c) const;
     // Whether o is this collider's object or one of its ancestors.
     bool InFamilyLine(const GameObject* o) const;
 };
