@@ -16,7 +16,7 @@ bool SameNode(const Placement::Node& n, const GameObject& o) {
 // Room around a fat box, in tree units (design pixels), and how many frames' worth of the last move
 // it reaches ahead: a walker is re-inserted every few frames instead of every frame.
 constexpr float kFatMargin = 4;
-constexpr float kFatAhead = 6;
+constexpr float kFatAhead = 10;
 
 b2AABB Grown(const b2AABB& box, float margin, b2Vec2 ahead) {
     b2AABB g{box.lowerBound - b2Vec2(margin, margin), box.upperBound + b2Vec2(margin, margin)};
