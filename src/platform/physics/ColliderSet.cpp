@@ -370,7 +370,7 @@ void ColliderSet::UpdateContacts(std::vector<ContactEvent>& out) {
             const WorldShape2D& sFrom = s->hasPrev ? s->prev : s->shape;
             const WorldShape2D& oFrom = o->hasPrev ? o->prev : o->shape;
             const Vec2 move = (s->shape.center - sFrom.center) - (o->shape.center - oFrom.center);
-            if (move != Vec2{} && SweptHit(oFrom, sFrom, move))
+            if (move != Vec2{} && SweptHit(oFrom, sFrom, move, kTreeScale[s->world]))
                 out.push_back({s->ref, o->ref, trigger});
         }
     }

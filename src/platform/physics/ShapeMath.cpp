@@ -110,10 +110,21 @@ void B2Shape::Set(const WorldShape2D& s) {
     polygon.m_radius = 0;  // the exact box, without Box2D's contact skin
 }
 
-bool SweptHit(const WorldShape2D& a, const WorldShape2D& b, Vec2 moveB) {
+bool SweptHit(const WorldShape2D& a, const WorldShape2D& b, Vec2 moveB, float scale) {
+    // Box2D's polygon skin and stopping distance are sized for metres; in world units they would
+    // count boxes a pixel apart as touching. Cast in the caller's finer units, without the skin.
+    auto scaled = [scale](WorldShape2D s) {
+        s.center = s.center * scale;
+        s.halfExtents = s.halfExtents * scale;
+        s.radius *= scale;
+        return s;
+    };
     B2Shape sa, sb;
-    sa.Set(a);
-    sb.Set(b);
+    sa.Set(scaled(a));
+    sb.Set(scaled(b));
+    sa.polygon.m_radius = 0;
+    sb.polygon.m_radius = 0;
+    moveB = moveB * scale;
     b2ShapeCastInput in;
     in.proxyA.Set(&sa.get(), 0);
     in.proxyB.Set(&sb.get(), 0);

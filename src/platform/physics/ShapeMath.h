@@ -47,7 +47,8 @@ struct B2Shape {
 };
 
 // Whether b, moving by moveB relative to a (both as they were before the move), comes into
-// contact with a along the way.
-bool SweptHit(const WorldShape2D& a, const WorldShape2D& b, Vec2 moveB);
+// contact with a along the way; scale turns world units into units of which a hundredth is a
+// negligible gap.
+bool SweptHit(const WorldShape2D& a, const WorldShape2D& b, Vec2 moveB, float scale);
 
 }  // namespace hl::physics_detail

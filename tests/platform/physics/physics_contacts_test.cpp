@@ -2,7 +2,10 @@
 // world, stayed pairs and swept movers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,6 +205,80 @@ TEST_F(ContactsTest, PairsThatStayOverlappedEnterOnce) {
     }
     for (auto& [key, n] : counts) EXPECT_EQ(n, 1) << key;
     EXPECT_EQ(counts.size(), first.size());
+}
+
+TEST_F(ContactsTest, EntriesMatchABruteForceCountUnderDriftJumpsAndRidingChildren) {
+    // Boxes in rows drift a few pixels a frame (never enough to pass through one another), some
+    // carry a child, and now and then a few jump across the field while time is frozen. A pair
+    // enters once each time it overlaps at a step after not overlapping at the step before.
+    // Positions are whole pixels and half sizes end in .25, so no two edges ever just touch.
+    GameObject* root = BattleRoot();
+    std::mt19937 rng(7);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    struct Item {
+        GameObject* o;
+        int parent;  // index of the item it rides on, or -1
+        Vec2 half;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 160; ++i) {
+        const Vec2 pos{static_cast<float>(uniform(0, 1280)),
+                       static_cast<float>(100 + (i % 5) * 120 + uniform(-30, 30))};
+        const Vec2 size{static_cast<float>(2 * uniform(5, 40)) + 0.5f,
+                        static_cast<float>(2 * uniform(5, 40)) + 0.5f};
+        items.push_back(
+            {Box(std::string("B").append(std::to_string(i)), root, pos, size), -1, size * 0.5f});
+        if (i % 8 == 0) {
+            const Vec2 csize{static_cast<float>(2 * uniform(5, 20)) + 0.5f, 20.5f};
+            const Vec2 cpos{static_cast<float>(uniform(-40, 40)), 0};
+            items.push_back(
+                {Box(std::string("C").append(std::to_string(i)), items.back().o, cpos, csize),
+                 static_cast<int>(items.size()) - 1, csize * 0.5f});
+        }
+    }
+    auto world = [&](const Item& it) {
+        Vec3 p = it.o->transform().localPosition;
+        if (it.parent >= 0) p += items[it.parent].o->transform().localPosition;
+        return Vec2{p.x, p.y};
+    };
+    std::map<std::string, int> expected;
+    std::set<std::pair<int, int>> before;
+    auto judge = [&] {
+        std::set<std::pair<int, int>> now;
+        for (size_t a = 0; a < items.size(); ++a)
+            for (size_t b = a + 1; b < items.size(); ++b) {
+                if (items[b].parent == static_cast<int>(a)) continue;  // its own child
+                const Vec2 d = world(items[a]) - world(items[b]);
+                const Vec2 reach = items[a].half + items[b].half;
+                if (std::fabs(d.x) > reach.x || std::fabs(d.y) > reach.y) continue;
+                now.insert({static_cast<int>(a), static_cast<int>(b)});
+                if (before.count({static_cast<int>(a), static_cast<int>(b)})) continue;
+                const std::string na = items[a].o->name, nb = items[b].o->name;
+                ++expected[na + ">" + nb];
+                ++expected[nb + ">" + na];
+            }
+        before = std::move(now);
+    };
+    engine.Tick(test::kFrame);
+    judge();
+    for (int frame = 1; frame <= 240; ++frame) {
+        const bool frozen = frame % 40 == 0;
+        for (Item& it : items) {
+            if (it.parent >= 0 || uniform(0, 1) == 0) continue;
+            it.o->transform().localPosition.x += static_cast<float>(uniform(-3, 3));
+        }
+        if (frozen)
+            for (int j = 0; j < 6; ++j)
+                items[static_cast<size_t>(uniform(0, static_cast<int>(items.size()) - 1))]
+                    .o->transform()
+                    .localPosition.x = static_cast<float>(uniform(0, 1280));
+        Time::timeScale = frozen ? 0.0f : 1.0f;
+        engine.Tick(test::kFrame);
+        if (!frozen) judge();
+    }
+    Time::timeScale = 1;
+    ASSERT_GT(expected.size(), 100u);
+    EXPECT_EQ(counts, expected);
 }
 
 // ---------------------------------------------------------------- fast movers
