@@ -373,9 +373,16 @@ void ColliderSet::UpdateContacts(std::vector<ContactEvent>& out) {
             if (move != Vec2{} && SweptHit(oFrom, sFrom, move, kTreeScale[s->world]))
                 out.push_back({s->ref, o->ref, trigger});
         }
+        // A partner no longer near was left behind by jumps while time was frozen: apart.
+        for (size_t i = 0; i < s->partners.size();) {
+            ColliderSlot* p = s->partners[i];
+            if (AabbsOverlap(s->fat, p->fat))
+                ++i;
+            else
+                Unpartner(*s, *p);
+        }
     }
-    // Partners near neither mover cannot remain, but a change of rules ends pairs wherever they
-    // are.
+    // A change of rules ends pairs wherever they are.
     if (rulesChanged_) {
         for (ColliderSlot* s : dirty_)
             for (size_t i = 0; i < s->partners.size();) {

@@ -262,12 +262,12 @@ TEST_F(ContactsTest, EntriesMatchABruteForceCountUnderDriftJumpsAndRidingChildre
     engine.Tick(test::kFrame);
     judge();
     for (int frame = 1; frame <= 240; ++frame) {
-        const bool frozen = frame % 40 == 0;
+        const bool frozen = frame % 40 < 2;  // jumps, then a drift, before time runs again
         for (Item& it : items) {
             if (it.parent >= 0 || uniform(0, 1) == 0) continue;
             it.o->transform().localPosition.x += static_cast<float>(uniform(-3, 3));
         }
-        if (frozen)
+        if (frame % 40 == 0)
             for (int j = 0; j < 6; ++j)
                 items[static_cast<size_t>(uniform(0, static_cast<int>(items.size()) - 1))]
                     .o->transform()
@@ -328,6 +328,20 @@ TEST_F(ContactsTest, FrozenTimeTeleportsInsteadOfSweeping) {
     bullet->transform().localPosition.x = 400;
     engine.Tick(test::kFrame);
     EXPECT_EQ(Count("Enemy>Bullet"), 1);
+    // Resting on it, then leaving by jumps while frozen, ends the pair: a return enters again.
+    bullet->transform().localPosition.x = 700;
+    engine.Tick(test::kFrame);
+    EXPECT_EQ(Count("Enemy>Bullet"), 2);
+    Time::timeScale = 0;
+    bullet->transform().localPosition.x = 1200;
+    engine.Tick(test::kFrame);
+    bullet->transform().localPosition.x = 1201;
+    engine.Tick(test::kFrame);
+    Time::timeScale = 1;
+    engine.Tick(test::kFrame);
+    bullet->transform().localPosition.x = 700;
+    engine.Tick(test::kFrame);
+    EXPECT_EQ(Count("Enemy>Bullet"), 3);
 }
 
 // ---------------------------------------------------------------- queries and rigid bodies
