@@ -223,7 +223,13 @@ void ColliderSet::RefreshUnder(const std::vector<const GameObject*>& movers) {
 void ColliderSet::RefreshAwake() {
     // Leaving the world needs no check here: disabling, deactivating and destroying take a
     // collider out at once, or queries skip it.
-    for (size_t i = 0; i < awake_.size(); ++i) {
+    const size_t n = awake_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) {  // scattered objects: fetch ahead
+            __builtin_prefetch(&awake_[i + 4]->placed);
+            __builtin_prefetch(awake_[i + 4]->collider);
+            __builtin_prefetch(&awake_[i + 4]->object->transform());
+        }
         ColliderSlot& s = *awake_[i];
         if (!s.placedValid || s.world < 0 || s.placed.Moved(*s.collider)) Check(s);
     }
