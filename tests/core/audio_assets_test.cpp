@@ -17,25 +17,38 @@
 namespace hl {
 namespace {
 
+// Clips of the menus, dialogs and transitions (the battle buys its upgrades with "snd_buy" too).
+constexpr const char* kScreenSounds[] = {
+    "snd_click",      "snd_showHideDialog", "snd_transition", "snd_showLevelTitle", "snd_ready",
+    "snd_go",         "snd_victory_2",      "snd_defeat",     "snd_showStar",       "snd_getReward",
+    "snd_unlockUnit", "snd_specialDialog",  "snd_buy",
+};
+
+// Clips of the battle: units, enemies, skills, and the two loops (a unit's upgrade bar while
+// it fills, the jammer zombie's transmitter). The numbered ones are played with a number drawn
+// at random after the name.
+constexpr const char* kBattleSounds[] = {
+    "snd_getGold",         "snd_unitSet1",         "snd_unitSet2",    "snd_unitNeedReload",
+    "snd_unitReload",      "snd_unitDead",         "snd_zombieDead1", "snd_zombieDead2",
+    "snd_zombieDead3",     "snd_freeze",           "snd_explosion",   "snd_countdownBomb",
+    "snd_enemy05_attack",  "snd_skill03_airplane", "snd_bulletHit",   "snd_unitUpgrading",
+    "snd_enemy09_jamming",
+};
+
+constexpr const char* kMusic[] = {"bg_menu", "bg_gameplay_1", "bg_gameplay_2", "bg_ending"};
+
 std::vector<std::string> GameClips() {
     std::vector<std::string> clips;
-    for (const char* s :
-         {"snd_click", "snd_showHideDialog", "snd_transition", "snd_showLevelTitle", "snd_ready",
-          "snd_go", "snd_victory_2", "snd_defeat", "snd_showStar", "snd_getReward",
-          "snd_unlockUnit", "snd_specialDialog", "snd_buy", "snd_getGold", "snd_unitNeedReload",
-          "snd_unitReload", "snd_unitDead", "snd_freeze", "snd_explosion", "snd_countdownBomb",
-          "snd_enemy05_attack", "snd_skill03_airplane",
-          // played with a number drawn at random after the name
-          "snd_unitSet1", "snd_unitSet2", "snd_zombieDead1", "snd_zombieDead2", "snd_zombieDead3"})
-        clips.push_back(std::string("Audios/Sounds/") + s);
+    for (const char* s : kScreenSounds) clips.push_back(std::string("Audios/Sounds/") + s);
+    for (const char* s : kBattleSounds) clips.push_back(std::string("Audios/Sounds/") + s);
+    // Each unit kind's shot, and the heavier one it fires once upgraded in battle.
     for (int unit = 1; unit <= 8; ++unit) {
         std::string id = unit < 10 ? "0" : "";
         id += std::to_string(unit);
         clips.push_back("Audios/Sounds/UnitShoots/snd_unitShoot_" + id);
         clips.push_back("Audios/Sounds/UnitShoots/snd_unitShoot_" + id + "_upgraded");
     }
-    for (const char* m : {"bg_menu", "bg_gameplay_1", "bg_gameplay_2", "bg_ending"})
-        clips.push_back(std::string("Audios/Musics/") + m);
+    for (const char* m : kMusic) clips.push_back(std::string("Audios/Musics/") + m);
     return clips;
 }
 
@@ -48,7 +61,7 @@ TEST(AudioAssets, EveryClipTheGamePlaysExistsAndHasLength) {
 }
 
 TEST(AudioAssets, MusicLoopsAreCompressed) {
-    for (const char* m : {"bg_menu", "bg_gameplay_1", "bg_gameplay_2", "bg_ending"}) {
+    for (const char* m : kMusic) {
         auto file = Resources::FindAudio(std::string("Audios/Musics/") + m);
         ASSERT_TRUE(file);
         EXPECT_EQ(file->extension(), ".ogg") << m;

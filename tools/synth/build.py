@@ -5,7 +5,8 @@
     python3 tools/synth/build.py --only snd_click bg_menu
     python3 tools/synth/build.py --keep-wav /tmp/music_wav
 
-Effects are written as 16-bit 44.1 kHz mono WAV under Audios/Sounds/. Music is
+Effects and effect loops are written as 16-bit 44.1 kHz mono WAV under
+Audios/Sounds/. Music is
 rendered to WAV in a temporary directory and encoded to Ogg Vorbis with
 oggenc (Debian package vorbis-tools) into Audios/Musics/.
 """
@@ -25,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import music  # noqa: E402
 import musicfile  # noqa: E402
 import sfx  # noqa: E402
-from synth import SR, db, finish, peak, write_wav  # noqa: E402
+from synth import SR, db, finish, finish_loop, peak, write_wav  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 AUDIO = os.path.join(ROOT, "Resources", "Audios")
@@ -53,6 +54,24 @@ def render_effect(name, recipe):
     return len(sig) / SR, ""
 
 
+def render_loop(name, recipe):
+    """A looping effect is checked like a one-shot, and also for its period and its seam:
+    the step from the last sample to the first must be no larger than the steps near it
+    (or below one 16-bit step)."""
+    raw = recipe()
+    sig = finish_loop(raw)
+    if len(sig) != len(raw):
+        sys.exit(f"{name} is {len(sig)} samples long, not its period of {len(raw)}")
+    check_effect(name, sig)
+    seam, near = musicfile.seam_steps([sig])
+    # Across a silent gap both steps are below what 16 bits can hold.
+    if seam > max(near, 1.0 / 32768):
+        sys.exit(f"{name} clicks at its seam (step {seam:.4f}, near it {near:.4f})")
+    path = os.path.join(AUDIO, "Sounds", name + ".wav")
+    write_wav(path, [sig])
+    return len(sig) / SR, f"loop, seam step {seam:.4f} (near it {near:.4f})"
+
+
 def render_music(name, track, wav_dir):
     left, right = track()
     halves = musicfile.halves_likeness([left, right])
@@ -78,6 +97,12 @@ def main():
             t0 = time.time()
             dur, _ = render_effect(name, recipe)
             print(f"{name:40s} {dur:5.2f} s  ({time.time() - t0:.1f} s)")
+
+    for name, recipe in sfx.LOOPS.items():
+        if selected(name):
+            t0 = time.time()
+            dur, note = render_loop(name, recipe)
+            print(f"{name:40s} {dur:5.2f} s  ({time.time() - t0:.1f} s)  {note}")
 
     tracks = [(n, t) for n, t in music.TRACKS.items() if selected(n)]
     if not tracks:

@@ -562,3 +562,61 @@ EFFECTS = {
 for _id, _weapon in UNIT_WEAPONS.items():
     EFFECTS["UnitShoots/snd_unitShoot_" + _id] = (lambda w: lambda: w(0))(_weapon)
     EFFECTS["UnitShoots/snd_unitShoot_" + _id + "_upgraded"] = (lambda w: lambda: w(1))(_weapon)
+
+
+# --- Loops ------------------------------------------------------------------
+# Played on a looping player for as long as something lasts. Each recipe returns
+# exactly one period; every sound in it has died away before the period ends, so
+# the loop starts and ends at silence and its seam is a quiet gap, not a cut.
+
+def upgrade_charge():
+    """Rising ratchet of electric blips while a unit's upgrade bar fills: one
+    period is the length of a full hold, so the top note lands as it completes."""
+    r = rng(51)
+    dur = 1.0
+    steps = 10
+    out = [0.0] * samples(dur)
+    for k in range(steps):
+        f = 520 * 2 ** (k / 8.0)
+        blip = mix(osc("sine", f, 0.07), gain(osc("square", f, 0.07, pw=0.3), 0.25),
+                   gain(osc("sine", f * 2, 0.07), 0.3))
+        blip = fade(decay(lowpass(blip, 5000), 0.02, attack=0.002), 0, 0.02)
+        tick = burst(r, 0.012, 0.002, hp=3000, attack=0.0005)
+        at = samples(0.01 + k * dur / steps)
+        place(out, blip, at, 0.45 + 0.4 * k / steps)
+        place(out, tick, at, 0.25)
+    # A faint hum under the blips, swelling with them and gone before the seam.
+    hum = lowpass(osc("saw", 110, dur * 0.95, freq_end=220), 900)
+    hum = shape_env(hum, [(0, 0.0), (0.05, 0.5), (dur * 0.85, 1.0), (dur * 0.95, 0.0)])
+    return mix(out[:samples(dur)], gain(hum, 0.12))
+
+
+def radio_jamming():
+    """Jammer zombie's transmitter: two bursts of warbling digital buzz and
+    static per period, in step with its pulsing signal picture (0.5 s)."""
+    r = rng(52)
+    dur = 1.0
+    out = [0.0] * samples(dur)
+    for k, base in enumerate((780, 700)):
+        length = 0.4
+
+        def warble(t, base=base):
+            # Hops between tones like a data burst, with a fast wobble on each.
+            hop = (1.0, 1.5, 1.26, 1.68)[int(t / 0.05) % 4]
+            return base * hop * (1.0 + 0.03 * math.sin(2 * math.pi * 37 * t))
+
+        buzz = osc_curve("square", warble, length, pw=0.4)
+        chop = [1.0 if (i // samples(0.0125)) % 2 == 0 else 0.35 for i in range(len(buzz))]
+        buzz = lowpass([a * b for a, b in zip(buzz, chop)], 3500)
+        static = bandpass(noise(length, r), 2200, 0.7)
+        hum = osc("saw", 100, length)
+        pulse = mix(gain(buzz, 0.6), gain(static, 0.9), gain(lowpass(hum, 400), 0.35))
+        pulse = shape_env(pulse, [(0, 0.0), (0.015, 1.0), (length - 0.06, 0.8), (length, 0.0)])
+        place(out, pulse, samples(0.02 + 0.5 * k))
+    return out[:samples(dur)]
+
+
+LOOPS = {
+    "snd_unitUpgrading": upgrade_charge,
+    "snd_enemy09_jamming": radio_jamming,
+}

@@ -512,6 +512,14 @@ def finish(sig, peak_db=-1.0, fade_out=0.03, max_dur=None):
     return normalize(s, peak_db)
 
 
+def finish_loop(sig, peak_db=-1.0):
+    """Mastering of a looping effect: the length is the period and stays exact. DC is
+    removed as if the loop had always been playing; nothing is trimmed or faded, so
+    the recipe itself must fall silent at the seam."""
+    s = circular(dc_block, sig, len(sig) / SR)
+    return normalize(s, peak_db)
+
+
 # --- Files ------------------------------------------------------------------
 
 def write_wav(path, channels):
