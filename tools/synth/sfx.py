@@ -503,14 +503,24 @@ def sniper_rifle(up):
 
 
 def heavy_machine_gun(up):
-    """Leonidas: low chunky round of a heavy machine gun."""
+    """Leonidas: a short burst of low chunky rounds; upgraded, a longer and
+    heavier burst with casing clatter. Each round differs a little."""
     r = rng(171 + up)
-    s = gunshot(r, crack=0.9, body_lp=1800, body_decay=0.04, thump_f=(85, 45),
-                thump_decay=0.05 if not up else 0.07, thump_level=1.0,
-                tail_lp=1400, tail_decay=0.1 if not up else 0.14, tail_level=0.25,
-                echo=None if not up else (0.06, 0.25, 0.2), length=0.3 if not up else 0.4)
+    rounds, gap = (4, 0.075) if up else (3, 0.08)
+    s = []
+    for k in range(rounds):
+        # Short thumps keep the rounds apart; only the last one rings out.
+        last = k == rounds - 1
+        shot = gunshot(r, crack=1.0, body_lp=1900 - 120 * k, body_decay=0.03,
+                       thump_f=(110 * (1 - 0.03 * k), 48), thump_decay=0.03 if up else 0.025,
+                       thump_level=1.0, tail_lp=1400,
+                       tail_decay=(0.18 if up else 0.12) if last else 0.04,
+                       tail_level=0.25, length=0.3)
+        place(s, shot, samples(k * gap + r.uniform(0, 0.004)), 1.0 - 0.08 * k)
     if up:
-        s = mix(s, seq((0.05, gain(metal_click(r, 1500, 0.12, 0.02), 0.35), 1.0)))
+        for k in range(rounds):
+            place(s, metal_click(r, r.uniform(1300, 1700), 0.12, 0.02),
+                  samples(0.05 + k * gap + r.uniform(0, 0.01)), 0.18)
     return s
 
 
