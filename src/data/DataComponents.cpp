@@ -1,7 +1,9 @@
 #include "data/DataComponents.h"
 
+#include "data/EnemyDataController.h"
 #include "data/LevelDataController.h"
 #include "data/QuestDataController.h"
+#include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace hl {
@@ -11,6 +13,12 @@ void RegisterDataComponents() {
     registry.Register<LevelDataController>("LevelDataController")
         .Field("totalLevel", &LevelDataController::totalLevel);
     registry.Register<QuestDataController>("QuestDataController");
+    registry.Register<UnitDataController>("UnitDataController")
+        .Field("firstStarRequireUpgrade", &UnitDataController::firstStarRequireUpgrade)
+        .Field("increaseStarPercentPerUpgrade", &UnitDataController::increaseStarPercentPerUpgrade)
+        .Field("maxTimeToShoot", &UnitDataController::maxTimeToShoot)
+        .Field("minTimeToShoot", &UnitDataController::minTimeToShoot);
+    registry.Register<EnemyDataController>("EnemyDataController");
 }
 
 }  // namespace hl

@@ -1,6 +1,6 @@
 #pragma once
 
 namespace hl {
-// Registers the data controllers (levels, quests) with the component registry.
+// Registers the data controllers (units, enemies, levels, quests) with the component registry.
 void RegisterDataComponents();
 }  // namespace hl

@@ -1,6 +1,9 @@
 #include "screens/ScreenComponents.h"
 
+#include <spdlog/spdlog.h>
+
 #include "core/Master.h"
+#include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
 #include "screens/ExitGameDialog.h"
@@ -21,10 +24,25 @@ void RegisterDialog(ComponentRegistry& r, const std::string& name) {
         .Field("bannerAdPosition", &DialogController::bannerAdPosition)
         .Field("isClosableByBack", &DialogController::isClosableByBack);
 }
+
+// The scene's screen controller (the battle screen after a win) opens the dialog; the unlock
+// chain goes on at once when it cannot.
+void ShowNewUnitUnlockDialog(const std::string& unitIDs, std::function<void()> actionAfterClose) {
+    if (UIController* ui = Master::UI.Get()) {
+        if (ui->ShowDialog(UIController::Dialog::ListDialogs::NewUnitUnlockDialog, 0.3f, {unitIDs},
+                           nullptr, actionAfterClose, DialogController::ShowDialogType::FromTop,
+                           true, false, true)) {
+            return;
+        }
+    }
+    spdlog::error("the new-unit dialog for '{}' could not open; continuing without it", unitIDs);
+    if (actionAfterClose) actionAfterClose();
+}
 }  // namespace
 
 void RegisterScreenComponents() {
     Master::ratingDialogHook = &ShowRatingDialogIfDue;
+    UnitDataController::newUnitUnlockDialogHook = &ShowNewUnitUnlockDialog;
     auto& r = ComponentRegistry::Get();
     r.Register<UIControllerFirstMenu>("UIControllerFirstMenu");
     r.Register<UIControllerMenu>("UIControllerMenu").Field("panels", &UIControllerMenu::panels);
