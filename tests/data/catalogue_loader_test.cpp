@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "data/CatalogueLoader.h"
+#include "data/EnemyDataController.h"
 #include "data/LevelData.h"
 #include "data/LevelDataController.h"
+#include "data/UnitDataController.h"
 #include "support/LogCapture.h"
 #include "support/TestEnv.h"
 
@@ -106,6 +108,24 @@ TEST(CatalogueLoader, ShippedLevelsSurviveASaveAndReload) {
     EXPECT_EQ(*again, *shipped);
 }
 
+template <class Collection>
+void ExpectShippedSurvivesASaveAndReload(std::string_view resourcePath) {
+    SCOPED_TRACE(std::string(resourcePath));
+    const char* root = Collection::kRootName;
+    std::optional<Collection> shipped;
+    ASSERT_TRUE(LoadCatalogue(resourcePath, root, shipped));
+    test::ScratchResources scratch;
+    ASSERT_TRUE(SaveCatalogue(*shipped, root, scratch.dir.path() / "Copy.xml"));
+    std::optional<Collection> again;
+    ASSERT_TRUE(LoadCatalogue("Copy", root, again));
+    EXPECT_EQ(*again, *shipped);
+}
+
+TEST(CatalogueLoader, ShippedUnitsAndEnemiesSurviveASaveAndReload) {
+    ExpectShippedSurvivesASaveAndReload<UnitDataCollection>(UnitDataController::kResourcePath);
+    ExpectShippedSurvivesASaveAndReload<EnemyDataCollection>(EnemyDataController::kResourcePath);
+}
+
 TEST(CatalogueLoader, FailedSaveReportsAnErrorAndNoSuccess) {
     test::TempDir dir;
     for (const fs::path& target : {dir.path() / "no-such-folder" / "LevelData.xml", dir.path()}) {
@@ -124,6 +144,14 @@ TEST(CatalogueLoader, SaveTargetIsTheSourceDocumentOfTheProject) {
     EXPECT_TRUE(
         fs::equivalent(target, fs::path(HOLDLINE_RESOURCES_DIR) / "Data/Levels/LevelData.xml"))
         << target;
+    const std::pair<std::string_view, const char*> documents[] = {
+        {UnitDataController::kSavePath, "Data/Characters/UnitData.xml"},
+        {EnemyDataController::kSavePath, "Data/Characters/EnemyData.xml"}};
+    for (const auto& [savePath, source] : documents) {
+        fs::path document = CatalogueSaveTarget(savePath);
+        EXPECT_TRUE(fs::equivalent(document, fs::path(HOLDLINE_RESOURCES_DIR) / source))
+            << document;
+    }
 }
 
 }  // namespace
