@@ -141,16 +141,15 @@ UnitData& UnitDataController::GetUnitDataAfterUpgradeInGameplay(UnitData& unitDa
                                                                 int times) const {
     // In the battle health and damage grow at 60 % of the permanent rate.
     constexpr float kInBattleShare = 0.6f;
-    auto percent = [&](const std::string& kind) { return PercentPerUpgrade(kind); };
-    unitData.Health = Master::IncreaseValues(unitData.Health, times,
-                                             percent(UnitUpgradeType::Health) * kInBattleShare);
-    unitData.Damage = Master::IncreaseValues(unitData.Damage, times,
-                                             percent(UnitUpgradeType::Damage) * kInBattleShare);
+    auto grow = [&](float value, const std::string& kind, float share) {
+        return Master::IncreaseValues(value, times, PercentPerUpgrade(kind) * share);
+    };
+    unitData.Health = grow(unitData.Health, UnitUpgradeType::Health, kInBattleShare);
+    unitData.Damage = grow(unitData.Damage, UnitUpgradeType::Damage, kInBattleShare);
     for (int i = 0; i < times; ++i)
         unitData.AttackSpeed += CalculateAttackSpeedPerUpgrade(unitData.AttackSpeed);
-    unitData.Range = Master::IncreaseValues(unitData.Range, times, percent(UnitUpgradeType::Range));
-    unitData.Critical =
-        Master::IncreaseValues(unitData.Critical, times, percent(UnitUpgradeType::Critical));
+    unitData.Range = grow(unitData.Range, UnitUpgradeType::Range, 1);
+    unitData.Critical = grow(unitData.Critical, UnitUpgradeType::Critical, 1);
     return unitData;
 }
 
