@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Cooks the generated character frames into PNGs and packs each character into an atlas.
+
+    cook.py SVG_DIR COOKED_DIR RSVG_CONVERT
+
+For every path in SVG_DIR/frames.txt: COOKED_DIR/1x/Textures/Characters/<path>.png (once per
+design pixel) and COOKED_DIR/Textures/Characters/<path>.png (twice it), remade only when the
+SVG is newer. Per character (a unit with both skins, an enemy with its effect pictures):
+Atlases/<Name>.png at both densities and Atlases/<Name>.json, the frame rectangles in design
+pixels (multiply by two for the 2x atlas), also remade only when one of its SVGs is newer. The
+atlases' own SVGs go to CharacterAtlases/ beside SVG_DIR.
+"""
+
+import json
+import os
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import compose  # noqa: E402
+
+ATLAS_WIDTH = 1920  # design pixels; eight 240-pixel frames a row
+
+
+def _stale(target, sources):
+    try:
+        t = os.path.getmtime(target)
+    except OSError:
+        return True
+    return any(os.path.getmtime(s) > t for s in sources)
+
+
+def _cooked(cooked_dir, rel, zoom):
+    base = os.path.join(cooked_dir, "1x") if zoom == 1 else cooked_dir
+    return os.path.join(base, "Textures", "Characters", rel + ".png")
+
+
+def _character(path):
+    parts = path.split("/")
+    return parts[1]  # Unit_NN or Enemy_NN
+
+
+def _atlas(svg_dir, cooked_dir, name, paths):
+    texts = [open(os.path.join(svg_dir, p + ".svg"), encoding="utf-8").read() for p in paths]
+    sizes = [compose.size(t) for t in texts]
+    pos, width, height = compose.shelf_pack(sizes, ATLAS_WIDTH)
+    doc = compose.document(width, height, [compose.nested(t, x, y) for t, (x, y) in zip(texts, pos)])
+    out_dir = os.path.join(cooked_dir, "1x", "Textures", "Characters", "Atlases")
+    os.makedirs(out_dir, exist_ok=True)
+    svg_path = os.path.join(os.path.dirname(os.path.abspath(svg_dir)), "CharacterAtlases", name + ".svg")
+    os.makedirs(os.path.dirname(svg_path), exist_ok=True)
+    with open(svg_path, "w", encoding="utf-8") as f:
+        f.write(doc)
+    index = {"picture": "Textures/Characters/Atlases/" + name, "width": width, "height": height,
+             "frames": {p: [x, y, w, h] for p, (x, y), (w, h) in zip(paths, pos, sizes)}}
+    with open(os.path.join(out_dir, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(index, f, separators=(",", ":"), sort_keys=True)
+    return svg_path
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    svg_dir, cooked_dir, rsvg = argv[1:]
+    paths = open(os.path.join(svg_dir, "frames.txt"), encoding="utf-8").read().split()
+    jobs = []
+    for rel in paths:
+        svg = os.path.join(svg_dir, rel + ".svg")
+        for zoom in (1, 2):
+            png = _cooked(cooked_dir, rel, zoom)
+            if _stale(png, [svg]):
+                jobs.append((svg, png, zoom))
+    groups = {}
+    for rel in paths:
+        groups.setdefault(_character(rel), []).append(rel)
+    for name, members in sorted(groups.items()):
+        atlas_png = os.path.join(cooked_dir, "Textures", "Characters", "Atlases", name + ".png")
+        sources = [os.path.join(svg_dir, p + ".svg") for p in members]
+        if _stale(atlas_png, sources) or _stale(_cooked(cooked_dir, "Atlases/" + name, 1), sources):
+            svg = _atlas(svg_dir, cooked_dir, name, members)
+            jobs += [(svg, _cooked(cooked_dir, "Atlases/" + name, z), z) for z in (1, 2)]
+
+    def run(job):
+        svg, png, zoom = job
+        os.makedirs(os.path.dirname(png), exist_ok=True)
+        done = subprocess.run([rsvg, "-z", str(zoom), "-o", png, svg], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise RuntimeError(f"rsvg-convert failed on {svg}: {done.stderr.strip()}")
+
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        list(pool.map(run, jobs))
+    print(f"character pictures: {len(jobs)} cooked")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
