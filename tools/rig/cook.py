@@ -78,7 +78,8 @@ def main(argv):
         groups.setdefault(_character(rel), []).append(rel)
     for name, members in sorted(groups.items()):
         atlas_png = os.path.join(cooked_dir, "Textures", "Characters", "Atlases", name + ".png")
-        sources = [os.path.join(svg_dir, p + ".svg") for p in members]
+        # The packer's own code counts too: a new layout or index format repacks.
+        sources = [os.path.join(svg_dir, p + ".svg") for p in members] + [__file__, compose.__file__]
         if _stale(atlas_png, sources) or _stale(_cooked(cooked_dir, "Atlases/" + name, 1), sources):
             svg = _atlas(svg_dir, cooked_dir, name, members)
             jobs += [(svg, _cooked(cooked_dir, "Atlases/" + name, z), z) for z in (1, 2)]

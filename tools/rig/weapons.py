@@ -147,7 +147,7 @@ WEAPONS = {"rifle": _rifle, "shotgun": _shotgun, "sniper": _sniper, "rocket": _r
 
 def _flame_jet(c, muzzle, power):
     x, y = muzzle
-    n = 46 + 34 * power
+    n = min(56.0, 30 + 18 * power)  # stays inside the frame
     return [f'<path d="M{f(x)},{f(y - 3)} Q{f(x + n * 0.5)},{f(y - 14 * power - 4)} {f(x + n)},{f(y - 6)} '
             f'Q{f(x + n + 8)},{f(y + 2)} {f(x + n)},{f(y + 8)} Q{f(x + n * 0.5)},{f(y + 12 * power + 4)} {f(x)},{f(y + 3)} Z" '
             f'fill="{c.grad("#ffd040", 0.4, 0.2)}" stroke="#d2401a" stroke-width="2.4" stroke-linejoin="round"/>',
