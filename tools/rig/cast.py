@@ -51,17 +51,18 @@ ENEMIES = {
     "01": _zombie(skin="#8cb85a", shirt="#4a6a9a", pants="#5a4632", hat="hair", hat_colour="#3a2a1a"),
     # A lean, fast one in a torn orange hoodie.
     "02": _zombie(skin="#a8a0b8", shirt="#d8782a", pants="#3a3a48", hat="hood", hat_colour="#c8682a",
-                  torso_w=22, leg_w=9, arm_w=7, eye="#ff5a3a", sleeve_len=1.0),
+                  torso_w=22, leg_w=9, arm_w=7, eye="#ff5a3a", sleeve_len=1.0, stride=30, lean=24),
     # Burning: charred skin with glowing cracks, flames for hair; the cold cannot touch it.
     "03": _zombie(skin="#6a4a3e", shirt="#2a2020", pants="#2a221e", hat="flames", gear=["lava"],
                   eye="#ffb020", sleeve_len=0.3),
     # A brute: big, pale, in a bloodied vest top.
     "04": _zombie(skin="#b8c878", shirt="#e8e0d0", pants="#3a4a6a", torso_w=36, torso_h=36, head_r=15,
-                  leg_w=14, arm_w=11.5, upper_arm=18, fore_arm=17, belly=6, sleeve_len=0.0, thigh=20, shin=19),
+                  leg_w=14, arm_w=11.5, upper_arm=18, fore_arm=17, belly=6, sleeve_len=0.0, thigh=20, shin=19,
+                  stride=16, lean=8),
     # A hunched giant that throws rocks.
     "05": _zombie(skin="#9a8a6a", shirt="#6a4a2a", pants="#4a3a2a", hat="hair", hat_colour="#2a2a2a",
                   torso_w=34, torso_h=38, head_r=14, leg_w=14, arm_w=12, upper_arm=20, fore_arm=19,
-                  gear=["hunch"], carries_rock=True, sleeve_len=0.0, thigh=20, shin=19),
+                  gear=["hunch"], carries_rock=True, sleeve_len=0.0, thigh=20, shin=19, stride=15, lean=10),
     # A bomber with a dynamite vest: blows up when it reaches a soldier.
     "06": _zombie(skin="#8aa860", shirt="#5a5a4a", pants="#4a3e30", hat="hardhat", hat_colour="#e8b020",
                   gear=["dynamite"]),

@@ -71,7 +71,7 @@ def unit_pose(ch, action, i, n):
 def enemy_pose(ch, action, i, n):
     t = i / n
     lean0 = ch.get("lean", 14)
-    stride = ch.get("stride", 18)
+    stride = ch.get("stride", 22)
     pose = dict(thigh_b=-8, knee_b=-4, thigh_f=10, knee_f=-8, lean=lean0, head=8, arm_b=76, elbow_b=8,
                 arm_f=86, elbow_f=6, jaw=0.3)
     if ch.get("carries_rock"):

@@ -212,11 +212,9 @@ def held(ch, pose, sk):
     rp = (sk["hip"][0] + 8, sk["hip"][1] - 2)  # the ammunition pouch on the belt
     target = (fg[0] + (rp[0] - fg[0]) * hand_t, fg[1] + (rp[1] - fg[1]) * hand_t)
     elbow = two_bone(sk["shoulder"], target, ua, fa, 1.0)
-    front = [group(el, tf)]
-    if out_mag and wpn["mag"] and hand_t > 0.2:
-        front.append(group(wpn["mag"], f"translate({f(target[0] - 3)},{f(target[1] - 2)}) rotate({f(-aim)}) scale({f(k)})"))
-    front.append(group(fx, tf))
-    front.append(stroke_line([sk["shoulder"], elbow, target], ch["arm_w"], sleeve))
+    front = [group(el, tf), group(fx, tf), stroke_line([sk["shoulder"], elbow, target], ch["arm_w"], sleeve)]
+    if out_mag and wpn["mag"] and hand_t > 0.2:  # the fresh magazine (or rocket) in the hand
+        front.append(group(wpn["mag"], f"translate({f(target[0] - 3)},{f(target[1] - 1)}) rotate({f(-aim - 20)}) scale({f(k * 1.15)})"))
     if ch.get("upgrade"):
         front.append(shape(f'circle cx="{f(sk["shoulder"][0])}" cy="{f(sk["shoulder"][1])}" r="5.5"', c.grad(GOLD, 0.4, 0.35), 2))
     front.append(shape(f'circle cx="{f(target[0])}" cy="{f(target[1])}" r="{f(ch["arm_w"] * 0.62)}"', glove or ch["skin"], 2.2))
