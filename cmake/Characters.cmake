@@ -14,8 +14,8 @@ file(GLOB HOLDLINE_RIG_SOURCES CONFIGURE_DEPENDS "${HOLDLINE_RIG_DIR}/*.py")
 
 add_custom_command(
   OUTPUT "${HOLDLINE_CHARACTERS_STAMP}"
-  COMMAND "${Python3_EXECUTABLE}" "${HOLDLINE_RIG_DIR}/generate.py" "${HOLDLINE_CHARACTERS_SVG_DIR}"
-  COMMAND "${Python3_EXECUTABLE}" "${HOLDLINE_RIG_DIR}/cook.py" "${HOLDLINE_CHARACTERS_SVG_DIR}"
+  COMMAND "${Python3_EXECUTABLE}" -B "${HOLDLINE_RIG_DIR}/generate.py" "${HOLDLINE_CHARACTERS_SVG_DIR}"
+  COMMAND "${Python3_EXECUTABLE}" -B "${HOLDLINE_RIG_DIR}/cook.py" "${HOLDLINE_CHARACTERS_SVG_DIR}"
           "${HOLDLINE_COOKED_DIR}" "${RSVG_CONVERT_EXECUTABLE}"
   COMMAND ${CMAKE_COMMAND} -E touch "${HOLDLINE_CHARACTERS_STAMP}"
   DEPENDS ${HOLDLINE_RIG_SOURCES}
@@ -27,8 +27,15 @@ add_dependencies(holdline_assets holdline_characters)
 
 if(HOLDLINE_BUILD_TESTS)
   add_test(NAME Rig.GeneratorDrawsEveryFrameTheGameLooksUp
-    COMMAND "${Python3_EXECUTABLE}" -m unittest -v rig_test
+    COMMAND "${Python3_EXECUTABLE}" -B -m unittest -v rig_test
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/tests/tools")
   set_tests_properties(Rig.GeneratorDrawsEveryFrameTheGameLooksUp PROPERTIES
     ENVIRONMENT "HOLDLINE_RIG_DIR=${HOLDLINE_RIG_DIR};RSVG_CONVERT=${RSVG_CONVERT_EXECUTABLE}")
 endif()
+
+# A picture of all characters, a few frames each, for reviewing the art (not part of ALL).
+add_custom_target(holdline_contact_sheet
+  COMMAND "${Python3_EXECUTABLE}" -B "${HOLDLINE_RIG_DIR}/contact.py"
+          "${CMAKE_BINARY_DIR}/generated/contact_sheet.png" "${RSVG_CONVERT_EXECUTABLE}"
+  COMMENT "Drawing the characters' contact sheet into generated/contact_sheet.png"
+  VERBATIM)

@@ -13,6 +13,13 @@ def _star(cx, cy, r, fill="#ffd23a"):
     return f'<polygon points="{pts(p)}" fill="{fill}" stroke="{INK}" stroke-width="1.3" stroke-linejoin="round"/>'
 
 
+def _dome(c, r, colour, left, right, top, bulge=None):
+    """A crown over the head from one rim point to another (in head radii), top high."""
+    lx = left[0] if bulge is None else bulge
+    return shape(f'path d="M{f(r * left[0])},{f(r * left[1])} Q{f(r * lx)},{f(-r * top)} {f(r * 0.08)},{f(-r * top * 0.97)} '
+                 f'Q{f(r * 0.98)},{f(-r * top * 0.9)} {f(r * right[0])},{f(r * right[1])} Z"', c.grad(colour, 0.3, 0.3))
+
+
 def _soldier_face(ch, r):
     eye_x, eye_y = r * 0.42, -r * 0.05
     out = [
@@ -63,16 +70,13 @@ def _headgear(ch, r):
         if ch.get("goggles"):
             out.append(shape(f'rect x="{f(-r * 0.2)}" y="{f(-r * 0.55)}" width="{f(r * 0.95)}" height="{f(r * 0.38)}" rx="3"', "#7ad0e8", 1.8))
     elif kind == "beret":
-        out.append(shape(f'path d="M{f(-r * 0.95)},{f(-r * 0.35)} Q{f(-r * 1.3)},{f(-r * 1.35)} {f(r * 0.2)},{f(-r * 1.25)} '
-                         f'Q{f(r * 1.05)},{f(-r * 1.1)} {f(r * 0.75)},{f(-r * 0.6)} Z"', c.grad(hc, 0.3, 0.3)))
+        out.append(_dome(c, r, hc, (-0.95, -0.35), (0.75, -0.6), 1.3, bulge=-1.3))
         out.append(shape(f'rect x="{f(-r * 0.98)}" y="{f(-r * 0.5)}" width="{f(r * 1.7)}" height="4" rx="2"', darken(hc, 0.35), 1.5))
     elif kind == "cap":
-        out.append(shape(f'path d="M{f(-r * 1.0)},{f(-r * 0.3)} Q{f(-r * 0.95)},{f(-r * 1.25)} {f(r * 0.1)},{f(-r * 1.2)} '
-                         f'Q{f(r * 0.95)},{f(-r * 1.1)} {f(r * 0.9)},{f(-r * 0.45)} Z"', c.grad(hc, 0.3, 0.3)))
+        out.append(_dome(c, r, hc, (-1.0, -0.3), (0.9, -0.45), 1.22))
         out.append(shape(f'path d="M{f(r * 0.55)},{f(-r * 0.5)} L{f(r * 1.55)},{f(-r * 0.42)} L{f(r * 1.5)},{f(-r * 0.28)} L{f(r * 0.5)},{f(-r * 0.3)} Z"', darken(hc, 0.2), 1.8))
     elif kind == "boonie":
-        out.append(shape(f'path d="M{f(-r * 0.85)},{f(-r * 0.45)} Q{f(-r * 0.9)},{f(-r * 1.3)} {f(r * 0.1)},{f(-r * 1.25)} '
-                         f'Q{f(r * 0.95)},{f(-r * 1.2)} {f(r * 0.85)},{f(-r * 0.5)} Z"', c.grad(hc, 0.3, 0.3)))
+        out.append(_dome(c, r, hc, (-0.85, -0.45), (0.85, -0.5), 1.27))
         out.append(shape(f'ellipse cx="{f(0)}" cy="{f(-r * 0.45)}" rx="{f(r * 1.45)}" ry="{f(r * 0.2)}"', darken(hc, 0.15), 2))
         for x in (-0.6, 0.1, 0.7):
             out.append(f'<path d="M{f(r * x)},{f(-r * 1.1)} l-3,-5 m4,5 l2,-6" stroke="#4c6a24" stroke-width="2.2" stroke-linecap="round"/>')
@@ -81,22 +85,15 @@ def _headgear(ch, r):
                          f'Q{f(r * 0.95)},{f(-r * 1.05)} {f(r * 0.95)},{f(-r * 0.35)} L{f(-r * 0.95)},{f(-r * 0.1)} Z"', c.grad(hc, 0.25, 0.3)))
         out.append(shape(f'path d="M{f(-r * 0.95)},{f(-r * 0.3)} l-9,4 l3,-8 Z"', darken(hc, 0.1), 1.8))
     elif kind == "gasmask":
-        out.append(shape(f'path d="M{f(-r * 1.02)},{f(-r * 0.1)} Q{f(-r * 1.05)},{f(-r * 1.25)} {f(r * 0.05)},{f(-r * 1.22)} '
-                         f'Q{f(r * 1.1)},{f(-r * 1.15)} {f(r * 1.02)},{f(-r * 0.35)} Z"', c.grad(hc, 0.3, 0.3)))
+        out.append(_dome(c, r, hc, (-1.02, -0.1), (1.02, -0.35), 1.22))
         out.append(shape(f'circle cx="{f(r * 0.45)}" cy="{f(-r * 0.1)}" r="{f(r * 0.3)}"', "#a8e0f0", 2))
         out.append(shape(f'rect x="{f(r * 0.6)}" y="{f(r * 0.25)}" width="{f(r * 0.65)}" height="{f(r * 0.55)}" rx="3"', "#3a3a3a", 2))
         out.append(f'<circle cx="{f(r * 1.02)}" cy="{f(r * 0.52)}" r="2" fill="#888"/>')
-    elif kind == "visor":
-        out.append(shape(f'path d="M{f(-r * 1.1)},{f(r * 0.2)} Q{f(-r * 1.15)},{f(-r * 1.3)} {f(r * 0.05)},{f(-r * 1.28)} '
-                         f'Q{f(r * 1.2)},{f(-r * 1.2)} {f(r * 1.1)},{f(r * 0.05)} L{f(r * 0.7)},{f(r * 0.3)} Z"', c.grad(hc, 0.4, 0.25)))
-        out.append(shape(f'path d="M{f(r * 0.05)},{f(-r * 0.45)} L{f(r * 1.12)},{f(-r * 0.4)} L{f(r * 1.1)},{f(r * 0.05)} L{f(r * 0.2)},{f(r * 0.05)} Z"', c.grad("#2ee0ff", 0.5, 0.3), 2))
-        out.append(f'<path d="M{f(r * 0.35)},{f(-r * 0.3)} L{f(r * 0.95)},{f(-r * 0.28)}" stroke="#ffffff" stroke-width="2" stroke-linecap="round" opacity="0.8"/>')
     elif kind == "hood":
         out.append(shape(f'path d="M{f(-r * 1.2)},{f(r * 0.8)} Q{f(-r * 1.35)},{f(-r * 1.35)} {f(r * 0.1)},{f(-r * 1.3)} '
                          f'Q{f(r * 1.1)},{f(-r * 1.2)} {f(r * 0.95)},{f(-r * 0.45)} Q{f(r * 0.1)},{f(-r * 0.7)} {f(-r * 0.3)},{f(r * 0.9)} Z"', c.grad(hc, 0.25, 0.3)))
     elif kind == "hardhat":
-        out.append(shape(f'path d="M{f(-r * 0.95)},{f(-r * 0.45)} Q{f(-r * 0.9)},{f(-r * 1.35)} {f(r * 0.05)},{f(-r * 1.32)} '
-                         f'Q{f(r * 0.95)},{f(-r * 1.3)} {f(r * 0.95)},{f(-r * 0.5)} Z"', c.grad(hc, 0.35, 0.25)))
+        out.append(_dome(c, r, hc, (-0.95, -0.45), (0.95, -0.5), 1.33))
         out.append(shape(f'rect x="{f(-r * 1.15)}" y="{f(-r * 0.6)}" width="{f(r * 2.4)}" height="4.5" rx="2"', darken(hc, 0.15), 1.8))
     elif kind == "flames":
         for i, (x, hgt) in enumerate(((-0.7, 1.6), (-0.1, 2.1), (0.5, 1.7))):
@@ -107,7 +104,7 @@ def _headgear(ch, r):
         out.append(f'<path d="M{f(-r * 0.95)},{f(-r * 0.1)} Q{f(-r * 1.1)},{f(-r * 1.2)} {f(r * 0.1)},{f(-r * 1.1)} l-2,-5 l6,4 '
                    f'Q{f(r * 0.85)},{f(-r * 0.95)} {f(r * 0.8)},{f(-r * 0.55)} Q{f(r * 0.2)},{f(-r * 0.8)} {f(-r * 0.5)},{f(-r * 0.4)} Z" '
                    f'fill="{hc}" stroke="{INK}" stroke-width="2" stroke-linejoin="round"/>')
-    if ch.get("upgrade") and kind in ("helmet", "beret", "cap", "boonie", "bandana", "gasmask", "visor"):
+    if ch.get("upgrade") and kind in ("helmet", "beret", "cap", "boonie", "bandana", "gasmask"):
         out.append(_star(-r * 0.05, -r * 0.8, 5.2))
     return out
 

@@ -46,24 +46,24 @@ class Canvas:
 
     def grad(self, colour, light=0.3, dark=0.3):
         """A vertical light-to-dark gradient of a colour (bounding-box units)."""
-        gid = f"g{colour.lstrip('#')}{int(light * 100)}{int(dark * 100)}"
-        if gid not in self.defs:
-            self.defs[gid] = (
-                f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1">'
-                f'<stop offset="0" stop-color="{lighten(colour, light)}"/>'
-                f'<stop offset="0.55" stop-color="{colour}"/>'
-                f'<stop offset="1" stop-color="{darken(colour, dark)}"/></linearGradient>')
-        return f"url(#{gid})"
+        return self._define(
+            f"g{colour.lstrip('#')}{int(light * 100)}{int(dark * 100)}",
+            '<linearGradient id="{}" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{lighten(colour, light)}"/>'
+            f'<stop offset="0.55" stop-color="{colour}"/>'
+            f'<stop offset="1" stop-color="{darken(colour, dark)}"/></linearGradient>')
 
     def radial(self, inner, outer, opacity_outer=0.0):
-        gid = f"r{inner.lstrip('#')}{outer.lstrip('#')}{int(opacity_outer * 100)}"
-        if gid not in self.defs:
-            self.defs[gid] = (
-                f'<radialGradient id="{gid}" cx="0.5" cy="0.5" r="0.5">'
-                f'<stop offset="0" stop-color="{inner}"/>'
-                f'<stop offset="0.45" stop-color="{inner}" stop-opacity="0.9"/>'
-                f'<stop offset="1" stop-color="{outer}" stop-opacity="{f(opacity_outer)}"/>'
-                f'</radialGradient>')
+        return self._define(
+            f"r{inner.lstrip('#')}{outer.lstrip('#')}{int(opacity_outer * 100)}",
+            '<radialGradient id="{}" cx="0.5" cy="0.5" r="0.5">'
+            f'<stop offset="0" stop-color="{inner}"/>'
+            f'<stop offset="0.45" stop-color="{inner}" stop-opacity="0.9"/>'
+            f'<stop offset="1" stop-color="{outer}" stop-opacity="{f(opacity_outer)}"/></radialGradient>')
+
+    def _define(self, gid, template):
+        """A paint server named by its content, defined once per picture."""
+        self.defs.setdefault(gid, template.replace("{}", gid, 1))
         return f"url(#{gid})"
 
     def svg(self, width, height):

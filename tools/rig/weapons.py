@@ -125,24 +125,29 @@ def _grenade_launcher(c, ch, pose):
     return dict(el=el, front=(28, 4), muzzle=(46, -2), mag=mag, mag_at=(44, -2), flash=13, hide_mag_when_in=True)
 
 
-def _laser(c, ch, pose):
-    glow = "#3ae8ff"
-    charge = pose.get("charge", 0.5)
-    el = [_poly(c, [(-16, -3), (-2, -6), (-1, 3), (-14, 5)], "#e8eef2"),
-          _box(c, -3, -8, 30, 12, "#dfe8ee", 5),
-          _box(c, 26, -5, 16, 6, "#7a8a98", 2, 1.8)]
-    for i in range(3):
-        el.append(shape(f'rect x="{f(29 + i * 4.5)}" y="-7" width="2.6" height="10" rx="1"', lighten(glow, charge * 0.5), 1.2))
-    el += [f'<rect x="3" y="-4" width="18" height="3.5" rx="1.7" fill="{glow}" opacity="{f(0.6 + 0.4 * charge)}"/>',
-           _poly(c, [(-1, 4), (3, 4), (1, 11), (-3, 11)], "#7a8a98", 1.8)]
-    mag = [_box(c, 0, 0, 8, 6, "#3ae8ff", 2, 1.8)]
-    return dict(el=el, front=(22, 4), muzzle=(43, -2), mag=mag, mag_at=(8, 4), flash=10,
-                flash_colours=("#e8ffff", "#3ae8ff", "#1a80c0"))
+def _smg(c, ch, pose):
+    el = [f'<path d="M-3,-3 L-15,-3 L-15,4" fill="none" stroke="{INK}" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>'
+          f'<path d="M-3,-3 L-15,-3 L-15,4" fill="none" stroke="#5a5c62" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>',
+          _box(c, -3, -6, 22, 9, "#4a4c54", 2.5),
+          _box(c, 18, -4, 10, 4, "#2a2c30", 1.5, 1.8),
+          _box(c, 26, -5, 5, 6, "#2a2c30", 1.5, 1.6),
+          _poly(c, [(-1, 3), (3, 3), (1, 10), (-3, 10)], "#2a2c30", 1.8)]
+    mag = [_box(c, 0, 0, 5, 13, "#2e3034", 1.5, 2)]
+    return dict(el=el, front=(15, 3), muzzle=(31, -2), mag=mag, mag_at=(8, 3), flash=8)
+
+
+def _magnum(c, ch, pose):
+    el = [_poly(c, [(-2, -1), (4, -1), (3, 10), (-4, 9)], WOOD, 2),
+          _box(c, -1, -6, 10, 8, "#9aa0a8", 3),
+          shape('ellipse cx="5" cy="-2" rx="4.5" ry="3.6"', c.grad("#c8ccd2", 0.4, 0.3), 1.8),
+          _box(c, 8, -6, 18, 5, "#b8bec6", 1.5, 1.8),
+          _box(c, 22, -8, 3, 3, "#2a2c30", 0.5, 1.2)]
+    return dict(el=el, front=(1, 6), muzzle=(27, -3.5), mag=[], mag_at=(5, -2), flash=11)
 
 
 WEAPONS = {"rifle": _rifle, "shotgun": _shotgun, "sniper": _sniper, "rocket": _rocket,
            "machine_gun": _machine_gun, "flamethrower": _flamethrower,
-           "grenade_launcher": _grenade_launcher, "laser": _laser}
+           "grenade_launcher": _grenade_launcher, "smg": _smg, "magnum": _magnum}
 
 
 def _flame_jet(c, muzzle, power):
