@@ -47,7 +47,7 @@ def back_item(item, ch, pose):
     return []
 
 
-def torso_item(item, ch):
+def torso_item(item, ch, pose):
     c = ch["canvas"]
     w, h = ch["torso_w"], ch["torso_h"]
     if item == "vest":
@@ -72,6 +72,12 @@ def torso_item(item, ch):
             out.append(shape(f'rect x="{f(x)}" y="{f(-h * 0.62)}" width="{f((w - 6) / 4 - 0.5)}" height="{f(h * 0.38)}" rx="1.5"', c.grad("#d8281c", 0.3, 0.25), 1.6))
         out.append(shape(f'rect x="{f(-w / 2 + 1)}" y="{f(-h * 0.47)}" width="{f(w - 2)}" height="4" rx="1"', "#3a3a3a", 1.3))
         out.append(f'<path d="M{f(w * 0.2)},{f(-h * 0.62)} q4,-8 10,-6" fill="none" stroke="{INK}" stroke-width="1.8"/>')
+        tip = (w * 0.2 + 10, -h * 0.62 - 6)
+        size = 5 if pose.get("spark", 0) > 0.5 else 3
+        ray = " ".join(f"M{f(tip[0])},{f(tip[1])} l{f(size * math.cos(a))},{f(size * math.sin(a))}"
+                       for a in (k * math.pi / 4 for k in range(8)))
+        out.append(f'<path d="{ray}" stroke="#ffd040" stroke-width="1.6" stroke-linecap="round"/>'
+                   f'<circle cx="{f(tip[0])}" cy="{f(tip[1])}" r="1.8" fill="#fff6c0"/>')
         return out
     if item == "lava":
         return [f'<path d="M{f(-w * 0.3)},{f(-h * 0.85)} l6,8 l-3,6 l7,7 M{f(w * 0.15)},{f(-h * 0.7)} l-4,7 l6,5 M{f(-w * 0.1)},{f(-h * 0.35)} l5,4 l-2,6" '

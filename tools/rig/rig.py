@@ -47,7 +47,7 @@ def _leg(ch, hip, knee, ankle, shade):
     return out
 
 
-def _torso(ch):
+def _torso(ch, pose):
     """The torso in its own frame: hip at the origin, neck at (0, -torso_h)."""
     c = ch["canvas"]
     w, h = ch["torso_w"], ch["torso_h"]
@@ -72,7 +72,7 @@ def _torso(ch):
         out.append(shape(f'rect x="{f(-w / 2 - 0.5)}" y="-6" width="{f(w + 1 + belly * 0.6)}" height="6" rx="2"', ch["belt"], 2))
         out.append(f'<rect x="{f(w * 0.12)}" y="-5.5" width="5" height="5" rx="1" fill="#e8c050" stroke="{INK}" stroke-width="1.2"/>')
     for item in ch.get("gear", []):
-        out.extend(gear.torso_item(item, ch))
+        out.extend(gear.torso_item(item, ch, pose))
     return out
 
 
@@ -91,7 +91,7 @@ def draw(ch, pose, canvas):
     kb, ab = sk["legs"]["b"]
     out.extend(_leg(ch, hip, kb, ab, 0.22))
     kf, af = sk["legs"]["f"]
-    out.append(group(_torso(ch), torso_tf))
+    out.append(group(_torso(ch, pose), torso_tf))
     out.extend(_leg(ch, hip, kf, af, 0))
     head_tf = f"translate({f(sk['head'][0])},{f(sk['head'][1])}) rotate({f(lean + pose.get('head', 0.0))})"
     out.append(group(heads.head(ch, pose), head_tf))
