@@ -25,7 +25,7 @@ def _soldier_face(ch, r):
     out = [
         f'<ellipse cx="{f(eye_x)}" cy="{f(eye_y)}" rx="3.6" ry="4.2" fill="#ffffff" stroke="{INK}" stroke-width="1.6"/>',
         f'<circle cx="{f(eye_x + 1.4)}" cy="{f(eye_y + 0.5)}" r="2" fill="{INK}"/>',
-        f'<path d="M{f(eye_x - 4)},{f(eye_y - 6.5)} L{f(eye_x + 4.5)},{f(eye_y - 4.5)}" stroke="{INK}" stroke-width="2.4" stroke-linecap="round"/>',
+        f'<path d="M{f(eye_x - 4)},{f(eye_y - 8.5)} L{f(eye_x + 4.5)},{f(eye_y - 6.2)}" stroke="{INK}" stroke-width="2.4" stroke-linecap="round"/>',
         f'<path d="M{f(r * 0.86)},{f(r * 0.0)} Q{f(r * 1.12)},{f(r * 0.22)} {f(r * 0.84)},{f(r * 0.36)}" '
         f'fill="{ch["skin"]}" stroke="{INK}" stroke-width="1.8" stroke-linejoin="round"/>',
         f'<path d="M{f(r * 0.4)},{f(r * 0.6)} Q{f(r * 0.6)},{f(r * 0.66)} {f(r * 0.78)},{f(r * 0.55)}" fill="none" stroke="{INK}" stroke-width="1.8" stroke-linecap="round"/>',
@@ -64,8 +64,8 @@ def _headgear(ch, r):
     out = []
     if kind == "helmet":
         out.append(shape(f'path d="M{f(-r * 1.08)},{f(-r * 0.12)} Q{f(-r * 1.05)},{f(-r * 1.32)} {f(r * 0.05)},{f(-r * 1.3)} '
-                         f'Q{f(r * 1.1)},{f(-r * 1.25)} {f(r * 1.05)},{f(-r * 0.3)} L{f(r * 1.3)},{f(-r * 0.18)} '
-                         f'L{f(r * 1.25)},{f(-r * 0.04)} L{f(-r * 1.15)},{f(r * 0.02)} Z"', c.grad(hc, 0.35, 0.3)))
+                         f'Q{f(r * 1.1)},{f(-r * 1.25)} {f(r * 1.02)},{f(-r * 0.5)} L{f(r * 1.3)},{f(-r * 0.42)} '
+                         f'L{f(r * 1.25)},{f(-r * 0.28)} L{f(-r * 1.15)},{f(-r * 0.02)} Z"', c.grad(hc, 0.35, 0.3)))
         out.append(f'<path d="M{f(-r * 0.6)},{f(-r * 0.95)} Q{f(-r * 0.1)},{f(-r * 1.18)} {f(r * 0.4)},{f(-r * 1.05)}" fill="none" stroke="#ffffff" stroke-opacity="0.45" stroke-width="2.5" stroke-linecap="round"/>')
         if ch.get("goggles"):
             out.append(shape(f'rect x="{f(-r * 0.2)}" y="{f(-r * 0.55)}" width="{f(r * 0.95)}" height="{f(r * 0.38)}" rx="3"', "#7ad0e8", 1.8))
