@@ -9,7 +9,7 @@ PKGS=(
   libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libtomlplusplus-dev libcli11-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  librsvg2-bin fonts-dejavu-core
+  librsvg2-bin fonts-dejavu-core python3
 )
 # Only needed to run the desktop build without a display (tests under a virtual screen).
 [ "${HOLDLINE_WITH_XVFB:-0}" = 1 ] && PKGS+=(xvfb xauth)
