@@ -27,3 +27,11 @@ add_custom_target(holdline_props_sheet
           "${CMAKE_BINARY_DIR}/generated/props_sheet.png" "${RSVG_CONVERT_EXECUTABLE}"
   COMMENT "Drawing the props' contact sheet into generated/props_sheet.png"
   VERBATIM)
+
+if(HOLDLINE_BUILD_TESTS)
+  add_test(NAME Props.GeneratorDrawsAndCooksEveryProp
+    COMMAND "${Python3_EXECUTABLE}" -B -m unittest -v props_test
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/tests/tools")
+  set_tests_properties(Props.GeneratorDrawsAndCooksEveryProp PROPERTIES
+    ENVIRONMENT "HOLDLINE_PROPS_DIR=${HOLDLINE_PROPS_DIR};RSVG_CONVERT=${RSVG_CONVERT_EXECUTABLE}")
+endif()

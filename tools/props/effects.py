@@ -42,8 +42,8 @@ def critical():
 def freeze():
     """A block of ice the size of a standing character, light and see-through, with facets."""
     c = Canvas()
-    ice = ('<linearGradient id="ice" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#e8fbff" stop-opacity="0.85"/>'
-           '<stop offset="0.6" stop-color="#8ad8f8" stop-opacity="0.7"/><stop offset="1" stop-color="#4aa8e0" stop-opacity="0.8"/>'
+    ice = ('<linearGradient id="ice" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#e8fbff" stop-opacity="0.6"/>'
+           '<stop offset="0.6" stop-color="#8ad8f8" stop-opacity="0.42"/><stop offset="1" stop-color="#4aa8e0" stop-opacity="0.6"/>'
            '</linearGradient>')
     c.defs["ice"] = ice
     outline = [(14, 22), (34, 6), (72, 4), (96, 18), (104, 60), (100, 118), (84, 136), (26, 136), (8, 116), (4, 60)]

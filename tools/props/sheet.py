@@ -15,6 +15,35 @@ import draw  # noqa: E402  (first: it puts tools/rig on the path)
 import compose  # noqa: E402,I100
 
 WIDTH, GAP = 1400, 14
+SCENE_W, SCENE_H = 680, 180
+
+
+def _scene():
+    """The props at their drawn sizes beside the characters: a unit on its position marker with
+    its bars and reload alert, its shot in flight, a frozen zombie with a critical mark, a coin on
+    the ground and the explosion at its peak."""
+    import generate as rig_frames  # noqa: E402  (tools/rig)
+    frames = dict(rig_frames.frames())
+    art = {path: text() for path, text in draw.pictures()}
+
+    def put(svg_text, x, y):
+        return compose.nested(svg_text, x, y)
+
+    out = [f'<rect width="{SCENE_W}" height="{SCENE_H}" fill="#8a7a4a"/>',
+           f'<rect y="120" width="{SCENE_W}" height="60" fill="#7a6a3e"/>']
+    out.append(put(art["Battle/UnitPosition/Position"], 70, 128))
+    out.append(put(frames["Units/Unit_01/Normal/Shoot/0"](), 0, 0))
+    out.append(put(art["Battle/Bars/Frame"], 87, 26))
+    out.append(compose.nested(art["Battle/Bars/Health"], 90, 29).replace('width="60"', 'width="40"', 1)
+               .replace('viewBox="0 0 60 8"', 'viewBox="0 0 40 8"', 1))
+    out.append(put(art["Battle/Alerts/Reload"], 150, 4))
+    out.append(put(art["Bullets/Bullet_01"], 230, 84))
+    out.append(put(frames["Enemies/Enemy_01/Walk/2"](), 250, 0))
+    out.append(put(art["Effects/FreezeEffect"], 316, 14))
+    out.append(put(art["Effects/Critical"], 300, -4))
+    out.append(put(art["Effects/GoldDrop"], 470, 110))
+    out.append(put(art["Effects/Explosion/4"], 480, -30))
+    return f'<svg width="{SCENE_W}" height="{SCENE_H}" overflow="hidden">' + "".join(out) + "</svg>"
 
 
 def main(argv):
@@ -38,7 +67,8 @@ def main(argv):
             x += cell_w
             row_h = max(row_h, cell_h)
             width = max(width, x)
-    height = y + row_h
+    items.append(f'<g transform="translate({GAP // 2},{y + row_h + GAP // 2}) scale(2)">{_scene()}</g>')
+    height = y + row_h + 2 * SCENE_H + GAP
     doc = compose.document(width + GAP, height + GAP, items, background="#6f8a4a")
     rsvg = argv[2] if len(argv) == 3 else "rsvg-convert"
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as tmp:
