@@ -3,7 +3,9 @@ edge): a rifle round, a flame puff, a submachine-gun round (a piercing beam when
 rocket, a magnum round, a spread of shotgun pellets, a sniper tracer and a heavy machine-gun
 round. The upgraded skins burn hotter: blue-white tracers and bigger, brighter shapes."""
 
-from common import INK, Canvas, darken, f, glow
+from common import INK, Canvas, darken, f, glow  # first: puts tools/rig on the path
+
+import cast  # noqa: E402
 
 BRASS, COPPER, STEEL = "#e8b040", "#c8703a", "#9aa4ac"
 TRACER, HOT_TRACER = "#ffb020", "#7ae8ff"
@@ -129,7 +131,6 @@ BY_WEAPON = {"rifle": rifle, "flamethrower": flame, "smg": smg, "rocket": rocket
 
 
 def pictures():
-    import cast
     for uid in sorted(cast.UNITS):
         draw = BY_WEAPON[cast.UNITS[uid][0]["weapon"]]
         yield f"Bullets/Bullet_{uid}", lambda d=draw: d(False)

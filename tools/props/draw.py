@@ -12,15 +12,15 @@ overlay, the unit's bars and alerts, the lane position marker and the explosion'
 """
 
 import os
-import subprocess
 import sys
-from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import bullets  # noqa: E402
+import bullets  # noqa: E402  (first: its common module puts tools/rig on the path)
+import cook  # noqa: E402
 import effects  # noqa: E402
 import gauges  # noqa: E402
+import generate as rig_frames  # noqa: E402
 import icons  # noqa: E402
 
 
@@ -28,18 +28,6 @@ def pictures():
     """Every (path, draw) pair; draw() returns the SVG text."""
     for family in (icons, bullets, effects, gauges):
         yield from family.pictures()
-
-
-def _write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as old:
-            if old.read() == text:
-                return False
-    except FileNotFoundError:
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(text)
-    return True
 
 
 def _stale(target, source):
@@ -62,22 +50,14 @@ def main(argv):
     for path, draw in pictures():
         paths.append(path)
         svg = os.path.join(svg_dir, path + ".svg")
-        _write_if_changed(svg, draw())
+        rig_frames.write_if_changed(svg, draw())
         for zoom, base in ((1, os.path.join(cooked_dir, "1x")), (2, cooked_dir)):
             png = os.path.join(base, "Textures", path + ".png")
             if _stale(png, svg):
                 jobs.append((svg, png, zoom))
-    _write_if_changed(os.path.join(svg_dir, "props.txt"), "\n".join(paths) + "\n")
+    rig_frames.write_if_changed(os.path.join(svg_dir, "props.txt"), "\n".join(paths) + "\n")
 
-    def cook(job):
-        svg, png, zoom = job
-        os.makedirs(os.path.dirname(png), exist_ok=True)
-        done = subprocess.run([rsvg, "-z", str(zoom), "-o", png, svg], capture_output=True, text=True)
-        if done.returncode != 0:
-            raise RuntimeError(f"rsvg-convert failed on {svg}: {done.stderr.strip()}")
-
-    with ThreadPoolExecutor(max_workers=4) as pool:
-        list(pool.map(cook, jobs))
+    cook.render(jobs, rsvg)
     print(f"battle props: {len(jobs)} pictures cooked")
     return 0
 

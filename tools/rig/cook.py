@@ -60,6 +60,19 @@ def _atlas(svg_dir, cooked_dir, name, paths):
     return svg_path
 
 
+def render(jobs, rsvg):
+    """Runs rsvg-convert for each (svg, png, zoom) job, four at a time; a failure names the file."""
+    def run(job):
+        svg, png, zoom = job
+        os.makedirs(os.path.dirname(png), exist_ok=True)
+        done = subprocess.run([rsvg, "-z", str(zoom), "-o", png, svg], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise RuntimeError(f"rsvg-convert failed on {svg}: {done.stderr.strip()}")
+
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        list(pool.map(run, jobs))
+
+
 def main(argv):
     if len(argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -84,15 +97,7 @@ def main(argv):
             svg = _atlas(svg_dir, cooked_dir, name, members)
             jobs += [(svg, _cooked(cooked_dir, "Atlases/" + name, z), z) for z in (1, 2)]
 
-    def run(job):
-        svg, png, zoom = job
-        os.makedirs(os.path.dirname(png), exist_ok=True)
-        done = subprocess.run([rsvg, "-z", str(zoom), "-o", png, svg], capture_output=True, text=True)
-        if done.returncode != 0:
-            raise RuntimeError(f"rsvg-convert failed on {svg}: {done.stderr.strip()}")
-
-    with ThreadPoolExecutor(max_workers=4) as pool:
-        list(pool.map(run, jobs))
+    render(jobs, rsvg)
     print(f"character pictures: {len(jobs)} cooked")
     return 0
 

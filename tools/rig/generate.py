@@ -84,6 +84,20 @@ def frames():
         yield f"Enemies/Enemy_09/Wifi/{i}", lambda i=i: _wifi_svg(i)
 
 
+def write_if_changed(path, text):
+    """Writes text to path unless the file already holds it (so its time stamp, and the cooking
+    that follows it, stay put); returns whether it wrote."""
+    try:
+        with open(path, encoding="utf-8") as old:
+            if old.read() == text:
+                return False
+    except FileNotFoundError:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+    return True
+
+
 def write(out_dir):
     """Writes the frames; returns how many files changed."""
     changed = 0
@@ -91,21 +105,8 @@ def write(out_dir):
     for path, draw in frames():
         paths.append(path)
         target = os.path.join(out_dir, path + ".svg")
-        text = draw()
-        try:
-            with open(target, encoding="utf-8") as old:
-                if old.read() == text:
-                    continue
-        except FileNotFoundError:
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "w", encoding="utf-8") as out:
-            out.write(text)
-        changed += 1
-    listing = os.path.join(out_dir, "frames.txt")
-    text = "\n".join(paths) + "\n"
-    if not os.path.exists(listing) or open(listing, encoding="utf-8").read() != text:
-        with open(listing, "w", encoding="utf-8") as out:
-            out.write(text)
+        changed += write_if_changed(target, draw())
+    write_if_changed(os.path.join(out_dir, "frames.txt"), "\n".join(paths) + "\n")
     return changed
 
 
