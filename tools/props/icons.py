@@ -11,7 +11,7 @@ import poses  # noqa: E402
 
 SIZE = 100
 # The part of a 240 x 160 character frame the badge shows: head, chest and the held weapon.
-CROP = (80, 36, 106, 106)
+CROP = (78, 30, 112, 112)
 _INNER = re.compile(r"<svg[^>]*>(.*)</svg>", re.S)
 
 
