@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Resources.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Widgets.h"
 #include "support/TestEnv.h"
@@ -180,6 +181,64 @@ void BM_SceneChangeToMenu(benchmark::State& state) {
     state.counters["worst_frame_after_ms"] = worstAfterMs / state.iterations();
 }
 BENCHMARK(BM_SceneChangeToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Loading and drawing every frame of one character (both skins of Unit_01) on a fresh offscreen
+// target, from the cooked art: through its atlas (arg 1), or one PNG per frame (arg 0: a root that
+// holds the same per-frame files but no atlas index).
+void BM_LoadCharacterFrames(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string error;
+    if (!Resources::Locate({}, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::vector<fs::path> roots = Resources::Roots();
+    const std::string character = "Textures/Characters/Units/Unit_01";
+    test::TempDir own;
+    if (state.range(0) == 0) {
+        std::error_code ec;
+        for (const fs::path& root : roots)
+            for (const char* density : {"", "1x/"})
+                if (fs::path from = root / density / character; fs::is_directory(from, ec)) {
+                    fs::path to = own.path() / density / character;
+                    fs::create_directories(to.parent_path());
+                    if (!fs::exists(to)) fs::create_directory_symlink(from, to);
+                }
+        Resources::SetRoots({own.path()});
+    }
+    std::vector<std::string> frames;
+    for (const char* skin : {"Normal", "Upgrade"})
+        for (const char* action : {"Idle", "Shoot", "Reload", "Dead"})
+            for (const PictureRef& pic : Resources::LoadPicturesInFolder(
+                     character + "/" + skin + "/" + action))
+                frames.push_back(pic.path);
+    Engine engine;
+    auto* cam = engine.CreateObject("Camera")->AddComponent<Camera>();
+    cam->orthographicSize = 3.6f;
+    cam->clearBackground = true;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        auto* o = engine.CreateObject("Frame" + std::to_string(i));
+        o->transform().localPosition = {-5.0f + 0.25f * (i % 40), -2.0f, 0};
+        o->AddComponent<SpriteRenderer>()->sprite = frames[i];
+    }
+    Renderer& r = Renderer::Instance();
+    for (auto _ : state) {
+        r.AttachOffscreen(1280, 720);
+        r.DrawNow();
+    }
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["drawn"] = static_cast<double>(r.LastDrawCount());
+    r.Detach();
+    Resources::SetRoots(roots);
+}
+BENCHMARK(BM_LoadCharacterFrames)->Arg(0)->Arg(1)->ArgName("atlas")->Unit(benchmark::kMillisecond);
+// A single load, for the process's peak memory (repeated loads measure the allocator's reuse).
+BENCHMARK(BM_LoadCharacterFrames)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("once_atlas")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -105,7 +105,7 @@ void Target::DrawQuad(const Image* image, const Quad& quad, const Affine2D& m, S
         int sw = std::max(1, static_cast<int>(std::lround(umax * image->w)) - sx);
         int sy = static_cast<int>(std::lround((1 - vmax) * image->h));
         int sh = std::max(1, static_cast<int>(std::lround((1 - vmin) * image->h)) - sy);
-        SDL_Rect src{sx, sy, sw, sh};
+        SDL_Rect src{image->x + sx, image->y + sy, sw, sh};
         bool flipH = (px1 > px0) != (q.u1 > q.u0);
         bool flipV = (py1 < py0) != (q.v1 > q.v0);
         int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
@@ -152,7 +152,7 @@ void Target::DrawQuad(const Image* image, const Quad& quad, const Affine2D& m, S
         Vec3 p = m.Apply({xs[i], ys[i]});
         v[i].position = {p.x, p.y};
         v[i].color = col;
-        v[i].tex_coord = {us[i], 1 - vs[i]};
+        v[i].tex_coord = image ? image->TexCoord(us[i], vs[i]) : SDL_FPoint{us[i], 1 - vs[i]};
     }
     int idx[6] = {0, 1, 2, 0, 2, 3};
     if (image) Modulate(*image, {255, 255, 255, 255}, true);
@@ -215,7 +215,8 @@ void DrawContext::DrawFan(const Image* image, const std::vector<Vec2>& points, V
         Vec3 tp = toTarget_.Apply(lp);
         v.position = {tp.x, tp.y};
         v.color = col;
-        v.tex_coord = {(lp.x - mn.x) / (mx.x - mn.x), 1 - (lp.y - mn.y) / (mx.y - mn.y)};
+        float u = (lp.x - mn.x) / (mx.x - mn.x), w = (lp.y - mn.y) / (mx.y - mn.y);
+        v.tex_coord = image ? image->TexCoord(u, w) : SDL_FPoint{u, 1 - w};
         verts.push_back(v);
     }
     std::vector<int> idx;

@@ -36,7 +36,7 @@ void ImageCache::ReportOnce(const std::string& key, const std::string& message) 
 }
 
 void ImageCache::Forget(Image& image) {
-    if (image.tex) SDL_DestroyTexture(image.tex);
+    if (image.tex && !image.shared) SDL_DestroyTexture(image.tex);
     image.tex = nullptr;
     if (image.source) copyBytes_ -= std::min(copyBytes_, size_t(image.w) * image.h * 4);
 }
@@ -59,14 +59,15 @@ Image ImageCache::Upload(const void* pixels, int pitch, int w, int h, bool opaqu
     SDL_UpdateTexture(image.tex, nullptr, pixels, pitch);
     SDL_SetTextureBlendMode(image.tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(image.tex, SDL_ScaleModeLinear);
-    image.w = image.fullW = w;
-    image.h = image.fullH = h;
+    image.w = image.fullW = image.texW = w;
+    image.h = image.fullH = image.texH = h;
     image.design = {static_cast<float>(w), static_cast<float>(h)};
     image.opaque = opaque;
     return image;
 }
 
 Image ImageCache::Load(const std::string& path) {
+    if (auto frame = Resources::FindAtlasFrame(path)) return LoadFrame(path, *frame);
     PictureDataPtr data = Resources::TakePicture(path);
     if (data->pixels.empty()) {
         ReportOnce("pic:" + path, data->error);
@@ -84,6 +85,30 @@ Image ImageCache::Load(const std::string& path) {
     return image;
 }
 
+Image ImageCache::LoadFrame(const std::string& path, const AtlasFrame& frame) {
+    const Image* atlas = Picture(frame.atlas);
+    if (!atlas) {
+        ReportOnce("pic:" + path, "picture '" + path + "' lies in atlas '" + frame.atlas +
+                                      "', which cannot be drawn (reported above)");
+        return {};
+    }
+    Image image = *atlas;
+    image.shared = true;
+    image.opaque = false;
+    const float k = atlas->w / atlas->design.x;  // pixels per design pixel
+    image.x = static_cast<int>(std::lround(frame.x * k));
+    image.y = static_cast<int>(std::lround(frame.y * k));
+    image.w = image.fullW = std::min(static_cast<int>(std::lround(frame.w * k)), atlas->w - image.x);
+    image.h = image.fullH = std::min(static_cast<int>(std::lround(frame.h * k)), atlas->h - image.y);
+    if (image.w <= 0 || image.h <= 0) {
+        ReportOnce("pic:" + path, "picture '" + path + "' lies outside its atlas '" + frame.atlas +
+                                      "'; cook the atlas again");
+        return {};
+    }
+    image.design = {frame.w, frame.h};
+    return image;
+}
+
 const Image* ImageCache::Picture(const std::string& path) {
     if (path.empty() || !r_) return nullptr;
     auto it = pictures_.find(path);
@@ -93,6 +118,7 @@ const Image* ImageCache::Picture(const std::string& path) {
 
 void ImageCache::Preload(const std::vector<std::string>& paths) {
     if (!r_) return;
+    // Prefetching an atlas frame prefetches its atlas, once.
     for (const std::string& p : paths)
         if (!pictures_.count(p)) Resources::PrefetchPicture(p);
     for (const std::string& p : paths) Picture(p);
@@ -108,7 +134,7 @@ struct Locked {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return;
-        surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.w, image.h, 32, pitch,
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.texW, image.texH, 32, pitch,
                                                      SDL_PIXELFORMAT_ARGB8888);
     }
     ~Locked() {
@@ -160,7 +186,7 @@ const Image* ImageCache::Transformed(const Image& image, const Quad& q, const Af
     CopyKey k{image.tex,
               {2, Q(m.a, 4096), Q(m.b, 4096), Q(m.c, 4096), Q(m.d, 4096), Q(fx, 64), Q(fy, 64),
                Q(q.x0, 1024), Q(q.y0, 1024), Q(q.x1, 1024), Q(q.y1, 1024), Q(q.u0, 4096),
-               Q(q.v0, 4096), Q(q.u1, 4096), Q(q.v1, 4096)}};
+               Q(q.v0, 4096), Q(q.u1, 4096), Q(q.v1, 4096), image.x, image.y}};
     // The box's offset from origin is the same for every copy under this key.
     return MakeCopy(k, image, w, h, [&](SDL_Surface* from) {
         // Each pixel takes the picture's texel under its centre, as SDL's triangle rasterizer
@@ -174,8 +200,8 @@ const Image* ImageCache::Transformed(const Image& image, const Quad& q, const Af
                 float s = (l.x - q.x0) / qw, t = (l.y - q.y0) / qh;
                 if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
                 float u = q.u0 + (q.u1 - q.u0) * s, v = q.v0 + (q.v1 - q.v0) * t;
-                int sx = std::clamp(static_cast<int>(u * image.w), 0, image.w - 1);
-                int sy = std::clamp(static_cast<int>((1 - v) * image.h), 0, image.h - 1);
+                int sx = image.x + std::clamp(static_cast<int>(u * image.w), 0, image.w - 1);
+                int sy = image.y + std::clamp(static_cast<int>((1 - v) * image.h), 0, image.h - 1);
                 px[static_cast<size_t>(y) * w + x] = *reinterpret_cast<const uint32_t*>(
                     static_cast<const Uint8*>(from->pixels) + sy * from->pitch + sx * 4);
             }

@@ -12,6 +12,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/render/DrawContext.h"
+#include "platform/scene/Resources.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -27,6 +28,14 @@ struct Image {
     // Texts keep only their inked part: the texture is the part at (trimX, trimY) of an image
     // of fullW x fullH pixels.
     int trimX = 0, trimY = 0, fullW = 0, fullH = 0;
+    // Pictures packed in an atlas share its texture (texW x texH pixels) and show its part of
+    // w x h pixels at (x, y); the atlas's own image owns the texture.
+    int x = 0, y = 0, texW = 0, texH = 0;
+    bool shared = false;
+    // Texture coordinates (SDL's, 0..1 down) of the point (u, v) of the image (0..1, v up).
+    SDL_FPoint TexCoord(float u, float v) const {
+        return {(x + u * w) / static_cast<float>(texW), (y + (1 - v) * h) / static_cast<float>(texH)};
+    }
 };
 
 // Pictures by resource path, uploaded for one renderer. On a software target, what SDL would
@@ -67,6 +76,8 @@ class ImageCache {
 
   private:
     Image Load(const std::string& path);
+    // A picture packed in an atlas: the atlas's texture, uploaded once, and the frame's part.
+    Image LoadFrame(const std::string& path, const AtlasFrame& frame);
     bool Reserve(size_t bytes);
     struct CopyKey;
     // The cached copy under key, else one made from the source's pixels (w x h), kept within
@@ -81,7 +92,7 @@ class ImageCache {
     // pixels.
     struct CopyKey {
         const SDL_Texture* tex = nullptr;
-        int32_t v[16] = {};
+        int32_t v[18] = {};
         bool operator==(const CopyKey& o) const;
     };
     struct CopyKeyHash {

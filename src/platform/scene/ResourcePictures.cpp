@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -89,6 +90,11 @@ std::mutex gPendingMutex;
 std::unordered_set<std::string>& Taken() {
     static std::unordered_set<std::string> taken;
     return taken;
+}
+// The atlas whose frames were taken last, by density and path.
+std::pair<std::string, PictureDataPtr>& LastAtlas() {
+    static std::pair<std::string, PictureDataPtr> last;
+    return last;
 }
 std::unordered_map<std::string, std::shared_future<PictureDataPtr>>& Pending() {
     static std::unordered_map<std::string, std::shared_future<PictureDataPtr>> pending;
@@ -190,6 +196,7 @@ void Resources::SetPictureDensity(int density) {
 int Resources::PictureDensity() { return gDensity; }
 
 Vec2 Resources::PictureDesignSize(std::string_view path) {
+    if (auto frame = FindAtlasFrame(path)) return {frame->w, frame->h};
     auto png = FindPng(path, 2, Resources::Roots());
     if (!png) return {};
     // Width and height are the first fields of the IHDR chunk, right after the signature.
@@ -208,6 +215,8 @@ Vec2 Resources::PictureDesignSize(std::string_view path) {
 void Resources::PrefetchPicture(std::string_view path) {
     int density = gDensity;
     if (density == 0 || path.empty()) return;
+    std::optional<AtlasFrame> frame = FindAtlasFrame(path);
+    if (frame) path = frame->atlas;
     std::string key = Key(path, density);
     std::lock_guard lock(gPendingMutex);
     auto& pending = Pending();
@@ -227,9 +236,61 @@ void Resources::ForgetDecodedPictures() {
     std::lock_guard lock(gPendingMutex);
     Pending().clear();
     Taken().clear();
+    LastAtlas() = {};
 }
 
+namespace {
+
+// The frame's rectangle of its atlas picture, at the atlas's density.
+PictureDataPtr Crop(const PictureData& atlas, const AtlasFrame& frame, std::string_view path) {
+    auto d = std::make_shared<PictureData>();
+    d->density = atlas.density;
+    if (atlas.pixels.empty()) {
+        d->error = "picture '" + std::string(path) + "' lies in atlas '" + frame.atlas +
+                   "', which cannot be drawn: " + atlas.error;
+        return d;
+    }
+    const int k = atlas.density;
+    const int x = static_cast<int>(std::lround(frame.x * k));
+    const int y = static_cast<int>(std::lround(frame.y * k));
+    const int w = std::min(static_cast<int>(std::lround(frame.w * k)), atlas.width - x);
+    const int h = std::min(static_cast<int>(std::lround(frame.h * k)), atlas.height - y);
+    if (w <= 0 || h <= 0) {
+        d->error = "picture '" + std::string(path) + "' lies outside its atlas '" + frame.atlas +
+                   "' (" + std::to_string(atlas.width) + " x " + std::to_string(atlas.height) +
+                   " pixels); cook the atlas again";
+        return d;
+    }
+    d->width = w;
+    d->height = h;
+    d->pixels.resize(static_cast<size_t>(w) * h);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&d->pixels[static_cast<size_t>(row) * w],
+                    &atlas.pixels[static_cast<size_t>(y + row) * atlas.width + x], w * 4u);
+    d->opaque = std::all_of(d->pixels.begin(), d->pixels.end(),
+                            [](uint32_t p) { return (p >> 24) == 0xFFu; });
+    return d;
+}
+
+}  // namespace
+
 PictureDataPtr Resources::TakePicture(std::string_view path) {
+    // The renderer draws frames straight from the atlas texture; this copy is for other readers.
+    if (auto frame = FindAtlasFrame(path)) {
+        // Readers take a character's frames one after another: the atlas is decoded once.
+        std::string key = Key(frame->atlas, std::max(gDensity, 1));
+        PictureDataPtr atlas;
+        {
+            std::lock_guard lock(gPendingMutex);
+            if (LastAtlas().first == key) atlas = LastAtlas().second;
+        }
+        if (!atlas) {
+            atlas = TakePicture(frame->atlas);
+            std::lock_guard lock(gPendingMutex);
+            LastAtlas() = {key, atlas};
+        }
+        return Crop(*atlas, *frame, path);
+    }
     int density = std::max(gDensity, 1);
     std::shared_future<PictureDataPtr> future;
     {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/base/Settings.h"
+#include "platform/scene/ResourceAtlases.h"
 #include "platform/scene/Template.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,7 @@ void Resources::SetRoots(std::vector<fs::path> roots) {
 const std::vector<fs::path>& Resources::Roots() { return RootList(); }
 void Resources::ClearCache() {
     TemplateCache().clear();
+    atlas::Forget();
     ForgetDecodedPictures();
 }
 
@@ -154,7 +156,10 @@ TemplatePtr Resources::LoadTemplate(std::string_view path, std::string* error) {
 }
 
 std::optional<PictureRef> Resources::LoadPicture(std::string_view path) {
-    auto f = FindFile(path, {".png", ".svg"});
+    std::optional<fs::path> f;
+    if (auto frame = FindAtlasFrame(path))
+        if (fs::path file = atlas::AtlasFile(frame->atlas); !file.empty()) f = file;
+    if (!f) f = FindFile(path, {".png", ".svg"});
     if (!f) return std::nullopt;
     std::string p(path);
     auto slash = p.find_last_of('/');
@@ -165,6 +170,11 @@ std::vector<PictureRef> Resources::LoadPicturesInFolder(std::string_view folder)
     std::vector<PictureRef> out;
     if (!SafePath(folder)) return out;
     std::set<std::string> seen;
+    for (const std::string& name : atlas::FramesIn(folder)) {
+        std::string path = std::string(folder) + "/" + name;
+        fs::path file = atlas::AtlasFile(FindAtlasFrame(path)->atlas);
+        if (!file.empty() && seen.insert(name).second) out.push_back({name, path, file});
+    }
     std::error_code ec;
     for (auto& root : RootList()) {
         fs::path dir = root / std::string(folder);

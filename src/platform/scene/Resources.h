@@ -34,6 +34,13 @@ struct PictureData {
 };
 using PictureDataPtr = std::shared_ptr<const PictureData>;
 
+// A picture packed into an atlas: the atlas picture's path and the picture's rectangle in it, in
+// design pixels from the atlas's top-left corner.
+struct AtlasFrame {
+    std::string atlas;
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
 // Finds resources by path without extension under the resource roots (the cooked folder first, then
 // the source Resources folder). Parsed templates are cached.
 class Resources {
@@ -83,6 +90,14 @@ class Resources {
     // Forgets which pictures were taken, so that they are prefetched again (their taker dropped
     // them).
     static void ForgetTakenPictures();
+
+    // Atlases: "<folder>/Atlases/<Name>.json" (under a root or its 1x/ folder) indexes the
+    // pictures of "<folder>/" packed into one atlas picture, as {"picture": path, "width": w,
+    // "height": h, "frames": {path under <folder>: [x, y, w, h]}} in design pixels. Indexed
+    // pictures load, list, size and draw through their atlas; a picture no index lists is
+    // looked up as its own file.
+    static constexpr std::string_view kAtlasFolders[] = {"Textures/Characters"};
+    static std::optional<AtlasFrame> FindAtlasFrame(std::string_view path);
 
     // Sound clip file (.wav or .ogg) at path.
     static std::optional<std::filesystem::path> FindAudio(std::string_view path);
