@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/animation/ParticleSystem.h"
@@ -618,4 +619,124 @@ TEST(Render, PictureAnimatedInSizeKeepsDrawingPastTheCopyBudget) {
         EXPECT_TRUE(Near(shot->At(640 + 490 + i * 6, 360), kRed)) << i;
         EXPECT_TRUE(Near(shot->At(640 + 510 + i * 7, 360), kBlack)) << i;
     }
+}
+
+namespace {
+
+// A 100 x 100 picture with a transparent 8-pixel margin around a gradient, as the characters'
+// frames are drawn; `seed` varies it.
+SDL_Surface* FramePixels(int seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            bool inside = x >= 8 && x < 92 && y >= 8 && y < 92;
+            Uint32 r = (x * 255 / 99 + seed) % 256, g = (y * 255 / 99 + 2 * seed) % 256;
+            Uint32 b = static_cast<Uint32>(128 + 100 * std::sin((x + y + seed) * 0.07));
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                inside ? 0xFF000000u | r << 16 | g << 8 | b : 0u;
+        }
+    return s;
+}
+
+// The scratch root holds frames 0 and 1 of "Textures/Characters/Test/Hero/Idle" packed in one
+// atlas at 1x (frame 1 away from the atlas's corner), and frame 1 again as its own picture
+// "Textures/Own/1".
+void WriteHeroAtlas(const test::ScratchResources& res) {
+    const auto dir = res.dir.path() / "1x/Textures/Characters/Atlases";
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(res.dir.path() / "1x/Textures/Own");
+    SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, 230, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(atlas, nullptr, 0);
+    for (int i = 0; i < 2; ++i) {
+        SDL_Surface* f = FramePixels(40 * i);
+        SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
+        SDL_Rect at{120 * i, 10 * i, 100, 100};
+        SDL_BlitSurface(f, nullptr, atlas, &at);
+        if (i == 1) {
+            ASSERT_EQ(IMG_SavePNG(f, (res.dir.path() / "1x/Textures/Own/1.png").string().c_str()),
+                      0);
+        }
+        SDL_FreeSurface(f);
+    }
+    ASSERT_EQ(IMG_SavePNG(atlas, (dir / "Hero.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(atlas);
+    res.dir.Write("1x/Textures/Characters/Atlases/Hero.json",
+                  R"({"picture":"Textures/Characters/Atlases/Hero","width":230,"height":120,
+                      "frames":{"Test/Hero/Idle/0":[0,0,100,100],"Test/Hero/Idle/1":[120,10,100,100]}})");
+}
+
+}  // namespace
+
+TEST(Render, AtlasFrameDrawsAsItsOwnPictureWould) {
+    // Every way a picture is drawn (as is, stretched, mirrored, rotated, filled along a quad or a
+    // fan) must show the frame's part of the atlas just as the frame's own file shows.
+    struct Case {
+        const char* what;
+        std::function<void(Stage&, const std::string&)> place;
+    };
+    const std::vector<Case> cases{
+        {"sprite at its size", [](Stage& st, const std::string& p) { st.Sprite("S", p, {0.3f, 0.2f, 0}); }},
+        {"sprite mirrored",
+         [](Stage& st, const std::string& p) {
+             st.Sprite("S", p, {0, 0, 0})->GetComponent<SpriteRenderer>()->flipX = true;
+         }},
+        {"sprite rotated",
+         [](Stage& st, const std::string& p) {
+             st.Sprite("S", p, {0, 0, 0})->transform().localEulerAngles.z = 30.0f;
+         }},
+        {"picture stretched",
+         [](Stage& st, const std::string& p) {
+             auto* pic = st.Ui<Picture>("P", {0, 0, 0});
+             pic->picture = p;
+             pic->size = {170, 90};
+         }},
+        {"picture filled halfway",
+         [](Stage& st, const std::string& p) {
+             auto* pic = st.Ui<Picture>("P", {0, 0, 0});
+             pic->picture = p;
+             pic->fillMethod = FillMethod::Horizontal;
+             pic->fillAmount = 0.5f;
+         }},
+        {"picture filled radially",
+         [](Stage& st, const std::string& p) {
+             auto* pic = st.Ui<Picture>("P", {0, 0, 0});
+             pic->picture = p;
+             pic->size = {200, 200};
+             pic->fillMethod = FillMethod::Radial360;
+             pic->fillAmount = 0.6f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Shot> shots[2];
+        for (int own = 0; own < 2; ++own) {
+            Stage st;
+            WriteHeroAtlas(st.res);
+            c.place(st, own ? "Textures/Own/1" : "Textures/Characters/Test/Hero/Idle/1");
+            shots[own] = st.Draw();
+            ASSERT_TRUE(shots[own]->ok());
+        }
+        int differing = 0, lit = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                differing += !Near(shots[0]->At(x, y), shots[1]->At(x, y), 3);
+                lit += !Near(shots[1]->At(x, y), kBlack, 0);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(lit, 2000);  // the frame drew
+    }
+}
+
+TEST(Render, CharacterAtlasIsOneTextureLoadedOnce) {
+    Stage st;
+    WriteHeroAtlas(st.res);
+    st.Sprite("A", "Textures/Characters/Test/Hero/Idle/0", {-1, 0, 0});
+    st.Sprite("B", "Textures/Characters/Test/Hero/Idle/1", {1, 0, 0});
+    auto shot = st.Draw();
+    ASSERT_TRUE(shot->ok());
+    EXPECT_TRUE(Renderer::Instance().HasLoadedPicture("Textures/Characters/Atlases/Hero"));
+    // Frame 0 sits at the atlas's corner, frame 1 does not: both show their own pixels.
+    EXPECT_FALSE(Near(shot->At(540, 360), kBlack, 0));
+    EXPECT_FALSE(Near(shot->At(740, 360), kBlack, 0));
+    EXPECT_FALSE(Near(shot->At(540, 360), shot->At(740, 360), 3));
 }
