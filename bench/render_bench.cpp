@@ -209,8 +209,8 @@ void BM_LoadCharacterFrames(benchmark::State& state) {
     std::vector<std::string> frames;
     for (const char* skin : {"Normal", "Upgrade"})
         for (const char* action : {"Idle", "Shoot", "Reload", "Dead"})
-            for (const PictureRef& pic : Resources::LoadPicturesInFolder(
-                     character + "/" + skin + "/" + action))
+            for (const PictureRef& pic :
+                 Resources::LoadPicturesInFolder(character + "/" + skin + "/" + action))
                 frames.push_back(pic.path);
     Engine engine;
     auto* cam = engine.CreateObject("Camera")->AddComponent<Camera>();

@@ -1,8 +1,8 @@
 # Draws the battle's characters from the parametric rig in tools/rig into SVG frames under
-# ${CMAKE_BINARY_DIR}/generated/Textures/Characters, then cooks them like the hand-drawn art
-# (1x and 2x PNGs under ${HOLDLINE_COOKED_DIR}) and packs each character into an atlas with a
-# JSON index. The step runs only when a rig source changes; inside it, only frames whose SVG text
-# changed are cooked again.
+# ${CMAKE_BINARY_DIR}/generated/Textures/Characters, then packs each character into an atlas with
+# a JSON index and cooks the atlas like the hand-drawn art (1x and 2x PNGs under
+# ${HOLDLINE_COOKED_DIR}); the game draws every frame from its atlas. The step runs only when a rig
+# source changes; inside it, only atlases with a changed frame are cooked again.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 

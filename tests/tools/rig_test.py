@@ -77,11 +77,15 @@ class GeneratorTest(unittest.TestCase):
         with open(os.path.join(few, "frames.txt"), "w", encoding="utf-8") as f:
             f.write("\n".join(picked) + "\n")
         cooked = os.path.join(self.tmp.name, "cooked")
-        self.assertIn(" 10 cooked", run("cook.py", few, cooked, RSVG))
+        # A frame cooked on its own by an older build goes: the game draws frames from atlases.
+        stale = os.path.join(cooked, "Textures", "Characters", "Units", "Unit_03", "Normal", "Shoot", "0.png")
+        os.makedirs(os.path.dirname(stale))
+        open(stale, "wb").close()
+        self.assertIn(" 4 cooked", run("cook.py", few, cooked, RSVG))
         atlas = os.path.join(cooked, "1x", "Textures", "Characters", "Atlases", "Unit_01.png")
         self.assertTrue(os.path.isfile(atlas))
-        self.assertTrue(os.path.isfile(os.path.join(cooked, "Textures", "Characters", "Units", "Unit_03",
-                                                    "Normal", "Shoot", "0.png")))
+        self.assertTrue(os.path.isfile(os.path.join(cooked, "Textures", "Characters", "Atlases", "Unit_03.png")))
+        self.assertFalse(os.path.exists(stale))
         with open(atlas[:-4] + ".json", encoding="utf-8") as f:
             self.assertEqual(sorted(json.load(f)["frames"]), picked[:2])
         self.assertIn(" 0 changed", run("generate.py", self.out))

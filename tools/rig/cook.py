@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Cooks the generated character frames into PNGs and packs each character into an atlas.
+"""Packs the generated character frames into one atlas per character and cooks it into PNGs.
 
     cook.py SVG_DIR COOKED_DIR RSVG_CONVERT
 
-For every path in SVG_DIR/frames.txt: COOKED_DIR/1x/Textures/Characters/<path>.png (once per
-design pixel) and COOKED_DIR/Textures/Characters/<path>.png (twice it), remade only when the
-SVG is newer. Per character (a unit with both skins, an enemy with its effect pictures):
-Atlases/<Name>.png at both densities and Atlases/<Name>.json, the frame rectangles in design
-pixels (multiply by two for the 2x atlas), also remade only when one of its SVGs is newer. The
-atlases' own SVGs go to CharacterAtlases/ beside SVG_DIR.
+Per character (a unit with both skins, an enemy with its effect pictures), for the paths in
+SVG_DIR/frames.txt: COOKED_DIR/1x/Textures/Characters/Atlases/<Name>.png (once per design pixel),
+COOKED_DIR/Textures/Characters/Atlases/<Name>.png (twice it) and 1x/.../Atlases/<Name>.json, the
+frame rectangles in design pixels (multiply by two for the 2x atlas), remade only when one of its
+SVGs is newer. The game draws every frame from its atlas, so no frame is cooked on its own; frame
+PNGs an earlier cook left are removed. The atlases' own SVGs go to CharacterAtlases/ beside
+SVG_DIR.
 """
 
 import json
@@ -81,11 +82,11 @@ def main(argv):
     paths = open(os.path.join(svg_dir, "frames.txt"), encoding="utf-8").read().split()
     jobs = []
     for rel in paths:
-        svg = os.path.join(svg_dir, rel + ".svg")
         for zoom in (1, 2):
-            png = _cooked(cooked_dir, rel, zoom)
-            if _stale(png, [svg]):
-                jobs.append((svg, png, zoom))
+            try:
+                os.remove(_cooked(cooked_dir, rel, zoom))
+            except FileNotFoundError:
+                pass
     groups = {}
     for rel in paths:
         groups.setdefault(_character(rel), []).append(rel)

@@ -98,8 +98,10 @@ Image ImageCache::LoadFrame(const std::string& path, const AtlasFrame& frame) {
     const float k = atlas->w / atlas->design.x;  // pixels per design pixel
     image.x = static_cast<int>(std::lround(frame.x * k));
     image.y = static_cast<int>(std::lround(frame.y * k));
-    image.w = image.fullW = std::min(static_cast<int>(std::lround(frame.w * k)), atlas->w - image.x);
-    image.h = image.fullH = std::min(static_cast<int>(std::lround(frame.h * k)), atlas->h - image.y);
+    image.w = image.fullW =
+        std::min(static_cast<int>(std::lround(frame.w * k)), atlas->w - image.x);
+    image.h = image.fullH =
+        std::min(static_cast<int>(std::lround(frame.h * k)), atlas->h - image.y);
     if (image.w <= 0 || image.h <= 0) {
         ReportOnce("pic:" + path, "picture '" + path + "' lies outside its atlas '" + frame.atlas +
                                       "'; cook the atlas again");

@@ -34,7 +34,8 @@ struct Image {
     bool shared = false;
     // Texture coordinates (SDL's, 0..1 down) of the point (u, v) of the image (0..1, v up).
     SDL_FPoint TexCoord(float u, float v) const {
-        return {(x + u * w) / static_cast<float>(texW), (y + (1 - v) * h) / static_cast<float>(texH)};
+        return {(x + u * w) / static_cast<float>(texW),
+                (y + (1 - v) * h) / static_cast<float>(texH)};
     }
 };
 

@@ -32,11 +32,13 @@ Index& TheIndex() {
 void ReadIndex(const fs::path& file, std::string_view folder, Index& into) {
     std::ifstream in(file, std::ios::binary);
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.value("picture", nlohmann::json()).is_string() ||
+    if (doc.is_discarded() || !doc.is_object() ||
+        !doc.value("picture", nlohmann::json()).is_string() ||
         !doc.value("frames", nlohmann::json()).is_object()) {
-        spdlog::error("atlas index {} is not an object with a \"picture\" path and \"frames\"; its "
-                      "pictures load from their own files",
-                      file.string());
+        spdlog::error(
+            "atlas index {} is not an object with a \"picture\" path and \"frames\"; its "
+            "pictures load from their own files",
+            file.string());
         return;
     }
     const std::string atlas = doc["picture"].get<std::string>();
@@ -52,9 +54,10 @@ void ReadIndex(const fs::path& file, std::string_view folder, Index& into) {
                  f.y + f.h <= height;
         }
         if (!ok) {
-            spdlog::error("atlas index {}: frame '{}' is not [x, y, w, h] inside the {} x {} atlas; "
-                          "it loads from its own file",
-                          file.string(), name, width, height);
+            spdlog::error(
+                "atlas index {}: frame '{}' is not [x, y, w, h] inside the {} x {} atlas; "
+                "it loads from its own file",
+                file.string(), name, width, height);
             continue;
         }
         // An earlier root wins, as for files.

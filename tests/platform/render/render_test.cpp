@@ -675,7 +675,10 @@ TEST(Render, AtlasFrameDrawsAsItsOwnPictureWould) {
         std::function<void(Stage&, const std::string&)> place;
     };
     const std::vector<Case> cases{
-        {"sprite at its size", [](Stage& st, const std::string& p) { st.Sprite("S", p, {0.3f, 0.2f, 0}); }},
+        {"sprite at its size",
+         [](Stage& st, const std::string& p) {
+             st.Sprite("S", p, {0.3f, 0.2f, 0});
+         }},
         {"sprite mirrored",
          [](Stage& st, const std::string& p) {
              st.Sprite("S", p, {0, 0, 0})->GetComponent<SpriteRenderer>()->flipX = true;

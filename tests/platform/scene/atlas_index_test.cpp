@@ -36,12 +36,14 @@ struct HeroAtlas {
         WriteCoords(res, "1x/Textures/Characters/Atlases/Hero", 120, 40);
         std::string frames;
         for (int i = 0; i < 12; ++i)
-            frames += "\"Test/Hero/Idle/" + std::to_string(i) + "\":[" + std::to_string(i % 10 * 10) +
-                      "," + std::to_string(i / 10 * 20) + ",10,20],";
-        res.dir.Write("1x/Textures/Characters/Atlases/Hero.json",
-                      R"({"picture":"Textures/Characters/Atlases/Hero","width":120,"height":40,
-                          "frames":{)" + frames +
-                          R"("Test/Hero/Walk/0":[100,20,10,20],"Test/Hero/Idle/Broken":[115,30,10,20]}})");
+            frames += "\"Test/Hero/Idle/" + std::to_string(i) + "\":[" +
+                      std::to_string(i % 10 * 10) + "," + std::to_string(i / 10 * 20) + ",10,20],";
+        res.dir.Write(
+            "1x/Textures/Characters/Atlases/Hero.json",
+            R"({"picture":"Textures/Characters/Atlases/Hero","width":120,"height":40,
+                          "frames":{)" +
+                frames +
+                R"("Test/Hero/Walk/0":[100,20,10,20],"Test/Hero/Idle/Broken":[115,30,10,20]}})");
     }
 };
 
@@ -50,15 +52,15 @@ struct HeroAtlas {
 TEST(AtlasIndex, FolderListsItsIndexedFramesAndOwnFilesOnceInNameOrder) {
     HeroAtlas a;
     WriteCoords(a.res, std::string(kFolder) + "/Extra", 4, 4);  // not in the index
-    WriteCoords(a.res, std::string(kFolder) + "/3", 4, 4);  // also in the index
+    WriteCoords(a.res, std::string(kFolder) + "/3", 4, 4);      // also in the index
     Resources::SetPictureDensity(1);
     std::vector<std::string> names;
     for (const PictureRef& p : Resources::LoadPicturesInFolder(kFolder)) {
         names.push_back(p.name);
         EXPECT_EQ(p.path, std::string(kFolder) + "/" + p.name);
     }
-    const std::vector<std::string> want{"0", "1", "10", "11", "2", "3", "4", "5",
-                                        "6", "7", "8", "9", "Extra"};
+    const std::vector<std::string> want{"0", "1", "10", "11", "2", "3",    "4",
+                                        "5", "6", "7",  "8",  "9", "Extra"};
     EXPECT_EQ(names, want);
     EXPECT_EQ(Resources::LoadPicturesInFolder("Textures/Characters/Test/Hero").size(), 0u);
     auto pic = Resources::LoadPicture(std::string(kFolder) + "/11");
