@@ -184,7 +184,7 @@ BENCHMARK(BM_SceneChangeToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Loading and drawing every frame of one character (both skins of Unit_01) on a fresh offscreen
 // target, from the cooked art: through its atlas (arg 1), or one PNG per frame (arg 0: a root that
-// holds the same per-frame files but no atlas index).
+// holds each frame's pixels as its own file and no atlas index).
 void BM_LoadCharacterFrames(benchmark::State& state) {
     namespace fs = std::filesystem;
     std::string error;
@@ -194,24 +194,36 @@ void BM_LoadCharacterFrames(benchmark::State& state) {
     }
     const std::vector<fs::path> roots = Resources::Roots();
     const std::string character = "Textures/Characters/Units/Unit_01";
-    test::TempDir own;
-    if (state.range(0) == 0) {
-        std::error_code ec;
-        for (const fs::path& root : roots)
-            for (const char* density : {"", "1x/"})
-                if (fs::path from = root / density / character; fs::is_directory(from, ec)) {
-                    fs::path to = own.path() / density / character;
-                    fs::create_directories(to.parent_path());
-                    if (!fs::exists(to)) fs::create_directory_symlink(from, to);
-                }
-        Resources::SetRoots({own.path()});
-    }
     std::vector<std::string> frames;
     for (const char* skin : {"Normal", "Upgrade"})
         for (const char* action : {"Idle", "Shoot", "Reload", "Dead"})
             for (const PictureRef& pic :
                  Resources::LoadPicturesInFolder(character + "/" + skin + "/" + action))
                 frames.push_back(pic.path);
+    // Without atlases: every frame as its own PNG at both densities, as the build once cooked
+    // them, cut from the atlas.
+    test::TempDir own;
+    if (state.range(0) == 0) {
+        const int density = Resources::PictureDensity();
+        for (int d : {1, 2}) {
+            Resources::SetPictureDensity(d);
+            for (const std::string& path : frames) {
+                PictureDataPtr pic = Resources::TakePicture(path);
+                fs::path file = own.path() / (d == 1 ? "1x" : "") / (path + ".png");
+                fs::create_directories(file.parent_path());
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+                    const_cast<uint32_t*>(pic->pixels.data()), pic->width, pic->height, 32,
+                    pic->width * 4, SDL_PIXELFORMAT_ARGB8888);
+                if (!s || IMG_SavePNG(s, file.string().c_str()) != 0) {
+                    state.SkipWithError(("cannot write " + file.string()).c_str());
+                    return;
+                }
+                SDL_FreeSurface(s);
+            }
+        }
+        Resources::SetPictureDensity(density);
+        Resources::SetRoots({own.path()});
+    }
     Engine engine;
     auto* cam = engine.CreateObject("Camera")->AddComponent<Camera>();
     cam->orthographicSize = 3.6f;
@@ -232,7 +244,8 @@ void BM_LoadCharacterFrames(benchmark::State& state) {
     Resources::SetRoots(roots);
 }
 BENCHMARK(BM_LoadCharacterFrames)->Arg(0)->Arg(1)->ArgName("atlas")->Unit(benchmark::kMillisecond);
-// A single load, for the process's peak memory (repeated loads measure the allocator's reuse).
+// A single load, for the process's peak memory (repeated loads measure the allocator's reuse;
+// arg 0's peak includes cutting its frames out of the atlas).
 BENCHMARK(BM_LoadCharacterFrames)
     ->Arg(0)
     ->Arg(1)

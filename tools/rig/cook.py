@@ -80,13 +80,13 @@ def main(argv):
         return 2
     svg_dir, cooked_dir, rsvg = argv[1:]
     paths = open(os.path.join(svg_dir, "frames.txt"), encoding="utf-8").read().split()
-    jobs = []
     for rel in paths:
         for zoom in (1, 2):
             try:
                 os.remove(_cooked(cooked_dir, rel, zoom))
             except FileNotFoundError:
                 pass
+    jobs = []
     groups = {}
     for rel in paths:
         groups.setdefault(_character(rel), []).append(rel)
