@@ -42,11 +42,6 @@ void ReportIncrease(const char* questID, int64_t amount) {
     }
 }
 
-int LastLevel() {
-    LevelDataController* levels = Master::LevelData.Get();
-    return levels ? levels->lastLevel : 0;
-}
-
 }  // namespace
 
 void StatsController::SetGem(int value) {
@@ -83,12 +78,14 @@ void StatsController::SetTimesLevelComplete(int value) {
 }
 
 int StatsController::GemPerEnergy() const {
-    return static_cast<int>(Master::IncreaseValues(
-        static_cast<float>(firstGemPerEnergy), LastLevel(), increasePercentGemPerEnergyPerLevel));
+    return static_cast<int>(Master::IncreaseValues(static_cast<float>(firstGemPerEnergy),
+                                                   LevelDataController::PublishedLastLevel(),
+                                                   increasePercentGemPerEnergyPerLevel));
 }
 
 int StatsController::minuteFillPerEnergy() const {
-    return static_cast<int>(Master::IncreaseValues(kFirstMinutesPerEnergy, LastLevel(),
+    return static_cast<int>(Master::IncreaseValues(kFirstMinutesPerEnergy,
+                                                   LevelDataController::PublishedLastLevel(),
                                                    increasePercentGemPerEnergyPerLevel));
 }
 

@@ -11,6 +11,11 @@
 
 namespace hl {
 
+int LevelDataController::PublishedLastLevel() {
+    LevelDataController* levels = Master::LevelData.Get();
+    return levels ? levels->lastLevel : 0;
+}
+
 namespace {
 
 constexpr const char* kLastLevelKey = "LastLevel";

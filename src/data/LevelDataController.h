@@ -22,6 +22,9 @@ class LevelDataController : public Component {
     int lastLevel = 0;     // highest completed level, 0 when none
     int currentLevel = 1;  // level chosen or being played, 1-based; not persisted
 
+    // lastLevel of the published level catalogue, 0 while there is none.
+    static int PublishedLastLevel();
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -47,11 +47,6 @@ int* LevelOf(UnitUpgradeData& levels, std::string_view kind) {
     return nullptr;
 }
 
-int LastLevel() {
-    LevelDataController* levels = Master::LevelData.Get();
-    return levels ? levels->lastLevel : 0;
-}
-
 }  // namespace
 
 std::string UnitDataController::UpgradeKey(std::string_view unitID, std::string_view upgradeType) {
@@ -77,7 +72,7 @@ void UnitDataController::LoadUnitData() {
 void UnitDataController::LoadUnitAvaiable() {
     listUnitAvailable.clear();
     if (!listUnitData) return;
-    int openLevel = LastLevel() + 1;
+    int openLevel = LevelDataController::PublishedLastLevel() + 1;
     for (const UnitData& unit : *listUnitData)
         if (unit.UnlockAtLevel <= openLevel) listUnitAvailable.push_back(unit);
 }
@@ -221,7 +216,8 @@ std::vector<const UnitData*> UnitDataController::GetUnlockUnitAtLevel(int level)
 }
 
 void UnitDataController::CheckUnitUnlock(std::function<void()> actionAfterClose) {
-    std::vector<const UnitData*> units = GetUnlockUnitAtLevel(LastLevel() + 1);
+    std::vector<const UnitData*> units =
+        GetUnlockUnitAtLevel(LevelDataController::PublishedLastLevel() + 1);
     if (units.empty() || !newUnitUnlockDialogHook) {
         if (actionAfterClose) actionAfterClose();
         return;

@@ -102,7 +102,7 @@ struct Renderer::Impl {
         if (it.drawable->Draw(ctx)) Count(it);
     }
 
-    void Draw(Engine& engine) {
+    void Draw(Engine& engine, bool rebuild = true) {
         ++frame;
         drawCount = 0;
         drawn.clear();
@@ -125,7 +125,7 @@ struct Renderer::Impl {
 
         SDL_Renderer* r = target.r;
         target.ClearClip();
-        scene.Build(engine, true);
+        if (rebuild) scene.Build(engine, true);
         // The bars around the canvas are black; without bars a first camera that clears the
         // canvas covers every pixel anyway.
         bool covered = target.canvasRect.x == 0 && target.canvasRect.y == 0 &&
@@ -233,9 +233,18 @@ int Renderer::TargetHeight() const {
 }
 SDL_Renderer* Renderer::sdlRenderer() const { return impl_->r(); }
 
-void Renderer::DrawNow() {
+const render::SceneList& Renderer::BuildScene(Engine& engine) {
+    impl_->scene.Build(engine, true);
+    return impl_->scene;
+}
+
+void Renderer::DrawNow() { Present(true); }
+
+void Renderer::DrawBuiltScene() { Present(false); }
+
+void Renderer::Present(bool rebuild) {
     if (!impl_->r()) return;
-    impl_->Draw(Engine::Get());
+    impl_->Draw(Engine::Get(), rebuild);
     if (!impl_->window) return;
     SDL_RenderPresent(impl_->r());
     if (afterPresent) afterPresent();

@@ -8,6 +8,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/RenderList.h"
 #include "platform/scene/Engine.h"
 
 struct SDL_Window;
@@ -55,6 +56,11 @@ class Renderer : public EngineSystem {
     std::function<void()> afterPresent;
     // Draws one frame now (and shows it, on a window).
     void DrawNow();
+    // Builds the draw list of the scene as it stands, for a caller that inspects it before
+    // deciding to draw; DrawBuiltScene then draws exactly that list without walking the scene
+    // again. Nothing may change in between.
+    const render::SceneList& BuildScene(Engine& engine);
+    void DrawBuiltScene();
     // Writes the last frame as a PNG (drawing one first if nothing was drawn since attaching;
     // a window target draws a fresh frame). Creates the folder if needed.
     bool SaveScreenshot(const std::filesystem::path& png, std::string* error);
@@ -77,6 +83,7 @@ class Renderer : public EngineSystem {
     SDL_Renderer* sdlRenderer() const;
 
   private:
+    void Present(bool rebuild);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -55,8 +55,7 @@ struct Hasher {
 
 uint64_t Window::FrameSignature(Engine& engine) {
     static uint64_t changing = 0;
-    render::SceneList list;
-    list.Build(engine, true);
+    const render::SceneList& list = Renderer::Instance().BuildScene(engine);
     Hasher h;
     for (const auto& view : list.cameras) {
         h.Add(view.camera);
@@ -289,7 +288,7 @@ bool Window::DrawIfChanged(Engine& engine) {
     Uint64 now = SDL_GetPerformanceCounter();
     double age = static_cast<double>(now - shownAt_) / SDL_GetPerformanceFrequency();
     if (!redrawNeeded_ && signature == shownSignature_ && age < kStillRedrawSeconds) return false;
-    Renderer::Instance().DrawNow();
+    Renderer::Instance().DrawBuiltScene();
     shownSignature_ = signature;
     shownAt_ = now;
     redrawNeeded_ = false;
