@@ -1,5 +1,6 @@
 #include "app/GameComponents.h"
 
+#include "battle/BattleComponents.h"
 #include "core/AudioController.h"
 #include "core/CoreComponents.h"
 #include "core/MoveObject.h"
@@ -16,6 +17,7 @@ void RegisterGameComponents() {
     RegisterAudioEffectComponents();
     RegisterDataComponents();
     RegisterScreenComponents();
+    RegisterBattleComponents();
 }
 
 }  // namespace hl

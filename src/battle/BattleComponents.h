@@ -1,0 +1,8 @@
+#pragma once
+
+namespace hl {
+
+// Registers every component of the battle with the component registry.
+void RegisterBattleComponents();
+
+}  // namespace hl

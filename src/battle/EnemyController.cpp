@@ -1,0 +1,8 @@
+#include "battle/EnemyController.h"
+
+namespace hl {
+
+// Placeholder until the component lands.
+void RegisterEnemyComponents() {}
+
+}  // namespace hl

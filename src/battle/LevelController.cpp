@@ -1,0 +1,8 @@
+#include "battle/LevelController.h"
+
+namespace hl {
+
+// Placeholder until the component lands.
+void RegisterLevelComponents() {}
+
+}  // namespace hl

@@ -1,0 +1,8 @@
+#include "battle/UnitController.h"
+
+namespace hl {
+
+// Placeholder until the component lands.
+void RegisterUnitComponents() {}
+
+}  // namespace hl
