@@ -10,6 +10,7 @@
 #include "screens/RatingDialog.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerFirstMenu.h"
+#include "screens/UIControllerGameplay.h"
 #include "screens/UIControllerMenu.h"
 
 namespace hl {
@@ -47,6 +48,7 @@ void RegisterScreenComponents() {
     r.Register<UIControllerFirstMenu>("UIControllerFirstMenu");
     r.Register<UIControllerMenu>("UIControllerMenu").Field("panels", &UIControllerMenu::panels);
     r.Register<Transition>("Transition");
+    RegisterGameplayScreenComponents();
     RegisterDialog<DialogController>(r, "DialogController");
     RegisterDialog<ExitGameDialog>(r, "ExitGameDialog");
     RegisterDialog<RatingDialog>(r, "RatingDialog");
