@@ -98,7 +98,7 @@ TEST_F(BulletKindsTest, ChildBulletCopiesItsParentsDamage) {
 }
 
 // Every template the units fire: a bullet on the battle layer, tagged "Bullet", whose colliders
-// are triggers, whose pictures are cooked and whose animation states exist.
+// are triggers, whose pictures are cooked and whose animation states and hit sounds exist.
 TEST_F(BulletKindsTest, EveryBulletTemplateIsWellFormed) {
     for (const std::string& name : AllBulletTemplates()) {
         SCOPED_TRACE(name);
@@ -125,6 +125,9 @@ TEST_F(BulletKindsTest, EveryBulletTemplateIsWellFormed) {
             }
             if (c->playAnimationWhenHitZombie) {
                 EXPECT_TRUE(a->HasState(c->animationNameWhenHitZombie)) << o.name;
+            }
+            if (c->isPlaySoundWhenHitEnemy) {
+                EXPECT_TRUE(Resources::FindAudio("Audios/Sounds/" + c->soundName)) << c->soundName;
             }
             if (dynamic_cast<Bullet01*>(c)) {
                 ASSERT_TRUE(a) << o.name;
