@@ -16,8 +16,8 @@
 namespace hl {
 
 namespace {
-// The hit animation's watcher starts this long after the state restarts, so it never reads the
-// state the animator was leaving.
+// The completion watcher of an animation starts this long after the state restarts (game time),
+// as for the units' and enemies' animations.
 constexpr float kWatchDelay = 0.01f;
 }  // namespace
 
