@@ -4,7 +4,10 @@
 
 #include "battle/BulletController.h"
 #include "battle/BulletFixture.h"
+#include "core/AudioController.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
 
 namespace hl::test {
 namespace {
@@ -123,6 +126,37 @@ TEST_F(BulletHitTest, HitStopsTheBulletAndRemovesItAfterItsHitAnimation) {
     EXPECT_FLOAT_EQ(RootX(bullet), stoppedAt);
     Run(0.25);
     EXPECT_FALSE(bullet);
+}
+
+// The hit sound goes with the hit animation, once per hit: a flash with its crack, one blast
+// sound per rocket salvo, none for the flame or a breaking rifle round.
+TEST_F(BulletHitTest, HitSoundPlaysOncePerHitWhereTheTemplateAsksForIt) {
+    Prefs::OpenInMemory();
+    engine_.CreateObject("Audio")->AddComponent<AudioController>();
+    struct Case {
+        std::string name;
+        float startX;
+        std::string sound;  // empty: silent
+    };
+    for (const auto& c : {Case{"Bullet_05", 100, "Audios/Sounds/snd_bulletHit"},
+                          Case{"Bullet_04", 100, "Audios/Sounds/snd_explosion"},
+                          Case{"Bullet_02", 330, ""}, Case{"Bullet_01", 100, ""}}) {
+        SCOPED_TRACE(c.name);
+        AudioSystem::Instance().ClearRecordedOneShots();
+        StandInEnemy* e = AddEnemy({400, kLaneY}, {60, 200});
+        Ref<GameObject> bullet(Fire(c.name, {c.startX, kLaneY}));
+        Run(0.8);
+        EXPECT_FALSE(e->hits.empty());
+        const auto& played = AudioSystem::Instance().recordedOneShots();
+        ASSERT_EQ(played.size(), c.sound.empty() ? 0u : 1u);
+        if (!c.sound.empty()) {
+            EXPECT_EQ(played[0].path, c.sound);
+        }
+        engine_.Destroy(&e->gameObject());
+        if (bullet) engine_.Destroy(bullet.Get());
+        Frames(1);
+    }
+    Prefs::Close();
 }
 
 // The flame jet stands at the muzzle, burns the first enemy once and lives as long as the unit
