@@ -19,6 +19,12 @@ namespace {
 SpriteRenderer* SpriteOf(GameObject* obj) {
     return obj ? obj->GetComponent<SpriteRenderer>() : nullptr;
 }
+
+// A prop of the enemy (rock, signal) draws just above its body, among the characters of its lane.
+void DrawAboveBody(GameObject* prop, const Ref<SpriteRenderer>& body) {
+    SpriteRenderer* sprite = SpriteOf(prop);
+    if (sprite && body) sprite->sortingOrder = body->sortingOrder + 1;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- Enemy03
@@ -43,6 +49,8 @@ void Enemy05::OnAwake() {
     if (GameObject* rock = weapon.Get()) weaponHome_ = rock->transform().localPosition;
     SetShown(weaponCollier, false);
 }
+
+void Enemy05::OnLateUpdate() { DrawAboveBody(weapon.Get(), spriteRenderer); }
 
 void Enemy05::Attack() {
     if (stopAllAction || !status.IsCanAttack) return;
@@ -196,6 +204,8 @@ void Enemy09::OnUpdate() {
     if (Master::isLevelComplete || Time::timeScale == 0) SetJamming(false);
 }
 
+void Enemy09::OnLateUpdate() { DrawAboveBody(weapon.Get(), spriteRenderer); }
+
 // Replaces attacking: from the jam line on it stands and jams until frozen or dead.
 void Enemy09::AttackController() {
     if (stopAllAction) return;
@@ -219,6 +229,8 @@ void Enemy09::Dead() {
 void Enemy09::SetJamming(bool on) {
     AudioSource* source = jamming.Get();
     if (!source) return;
+    // A finished or paused battle stays silent, whatever the next check decides.
+    if (Master::isLevelComplete || Time::timeScale == 0) on = false;
     if (!on) {
         if (source->isPlaying()) source->Stop();
         return;

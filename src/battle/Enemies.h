@@ -31,6 +31,7 @@ class Enemy05 : public EnemyController {
     Ref<GameObject> weaponCollier;
 
     void OnAwake() override;
+    void OnLateUpdate() override;
     void Attack() override;
 
   private:
@@ -71,6 +72,7 @@ class Enemy09 : public EnemyController {
     void OnAwake() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
     void AttackController() override;
     void Dead() override;
 

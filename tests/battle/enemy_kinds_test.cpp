@@ -128,6 +128,14 @@ TEST_F(EnemyKindsTest, Enemy09JamsFromTheLineUntilFrozenAndAgainAfterTheThaw) {
     Run(test::kFrame);
     EXPECT_FALSE(enemy->jamming->isPlaying()) << "silent while paused";
     Time::timeScale = 1;
+    Master::isLevelComplete = true;
+    bool sounded = false;
+    for (int i = 0; i < 30; ++i) {
+        Run(test::kFrame);
+        sounded = sounded || enemy->jamming->isPlaying();
+    }
+    EXPECT_FALSE(sounded) << "silent once the level is over, not restarted at each check";
+    Master::isLevelComplete = false;
 
     enemy->GetHit(1000, false);
     Run(0.1);
