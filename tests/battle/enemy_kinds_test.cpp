@@ -66,6 +66,19 @@ TEST_F(EnemyKindsTest, EveryTemplateBindsItsPartsAndPlaysItsStates) {
     EXPECT_TRUE(log.Lines("error").empty()) << log.Lines("error").front();
 }
 
+TEST_F(EnemyKindsTest, EachKindWearsItsOwnPicturesOverASharedAnimation) {
+    MakeBattle();
+    EnemyController* enemy = Spawn("02", 1, 900, 321.7f);
+    enemy->animator->controller = "Animations/Enemies/Enemy_01";
+    Run(0.5);
+    const std::string& shown = enemy->spriteRenderer->sprite;
+    EXPECT_EQ(shown.rfind("Textures/Characters/Enemies/Enemy_02/Walk/", 0), 0u) << shown;
+    EXPECT_EQ(enemy->spriteRenderer->sortingOrder, -990 - 321);
+    enemy->GetHit(1000, false);
+    Run(0.3);
+    EXPECT_EQ(shown.rfind("Textures/Characters/Enemies/Enemy_02/Dead/", 0), 0u) << shown;
+}
+
 TEST_F(EnemyKindsTest, AFrozenEnemyStandsStillUntilTheThaw) {
     MakeBattle();
     EnemyController* enemy = Spawn("01");
