@@ -152,12 +152,7 @@ void Enemy07::Dead() {
     stopAllAction = true;
     RemoveAllEffect();
     if (Slider* bar = healthBar.Get()) SetShown(&bar->gameObject(), false);
-    SetActionStatus("Dead");
-    RemoveCollider();
-    DeathRewards();
-    RemoveFromLane();
-    CheckLevelComplete();
-    PlayAnimation("Dead", [this] { Detonate(); });
+    FinishDeath([this] { Detonate(); });
 }
 
 // The fuse and the blast run on the registry object; the enemy object goes with the last frame.

@@ -267,12 +267,16 @@ void EnemyController::Dead() {
     stopAllAction = true;
     SetShown(general, false);
     SetShown(weapon, false);
+    FinishDeath([this] { FadeOutAndDestroy(); });
+}
+
+void EnemyController::FinishDeath(std::function<void()> afterAnimation) {
     SetActionStatus("Dead");
     RemoveCollider();
     DeathRewards();
     RemoveFromLane();
     CheckLevelComplete();
-    PlayAnimation("Dead", [this] { FadeOutAndDestroy(); });
+    PlayAnimation("Dead", std::move(afterAnimation));
 }
 
 void EnemyController::DropGoldController() {

@@ -122,6 +122,9 @@ class EnemyController : public Component {
     void ScheduleHitWindow();
     // The middle of every death: the gold drop, a death sound and the kill for the quests.
     void DeathRewards();
+    // The rest of a death once the kind has hidden its parts: collider, rewards, lane and end
+    // check, then the death animation, after which afterAnimation runs.
+    void FinishDeath(std::function<void()> afterAnimation);
     // Host for the steps that run on the registry object: none (the registry) when it exists,
     // else this enemy, so that a test without a registry still sees them through.
     Component* RegistryHost();
