@@ -72,10 +72,14 @@ class EnemyFixture : public ::testing::Test {
         edge->transform().localPosition = {-60, 360, 0};
         edge->AddComponent<BoxCollider2D>()->size = {40, 720};
 
-        battle_ = root_->AddComponent<GameplayController>();
+        // The battle and lane controllers sit on an inactive object: the enemies only read and
+        // call them, and their own start-up (level, bars, lane building) stays out of the way.
+        GameObject* controllers = engine_.CreateObject("Battle", root_);
+        controllers->SetActive(false);
+        battle_ = controllers->AddComponent<GameplayController>();
         battle_->gameplayRoot = Ref<GameObject>(root_);
         Master::Gameplay = Ref<GameplayController>(battle_);
-        lanes_ = engine_.CreateObject("Lanes", root_)->AddComponent<LaneController>();
+        lanes_ = controllers->AddComponent<LaneController>();
         Master::Lane = Ref<LaneController>(lanes_);
     }
 
