@@ -1,7 +1,5 @@
 #include "battle/Enemies.h"
 
-#include <spdlog/spdlog.h>
-
 #include "battle/GameplayController.h"
 #include "core/AudioController.h"
 #include "core/Master.h"
@@ -185,9 +183,7 @@ void Enemy07::Detonate() {
 
 void Enemy09::OnAwake() {
     jamming = Ref<AudioSource>(gameObject().GetComponent<AudioSource>());
-    if (!jamming)
-        spdlog::error("enemy template '{}' has no AudioSource for its jamming sound",
-                      gameObject().name);
+    if (!jamming) ReportMissing("no AudioSource for its jamming sound");
 }
 
 void Enemy09::OnStart() {

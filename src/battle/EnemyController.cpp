@@ -32,14 +32,11 @@ void EnemyController::Awake() {
     if (TemplatePtr overlay = Master::GetGameObjectInPrefabs("Characters/Enemies/General"))
         general = Ref<GameObject>(Engine::Get().Instantiate(overlay, &gameObject()));
     animator = Ref<Animator>(gameObject().GetComponent<Animator>());
-    if (!animator) spdlog::error("enemy template '{}' has no Animator", gameObject().name);
-    if (GameObject* sprite = FindPart("Sprite"))
-        spriteRenderer = Ref<SpriteRenderer>(sprite->GetComponent<SpriteRenderer>());
+    if (!animator) ReportMissing("no Animator");
+    spriteRenderer = Ref<SpriteRenderer>(FindPart<SpriteRenderer>("Sprite", "SpriteRenderer"));
     weapon = Ref<GameObject>(FindPart(weaponName));
-    if (GameObject* freeze = FindPart("FreezeEffect"))
-        freezeEffect = Ref<Picture>(freeze->GetComponent<Picture>());
-    if (GameObject* bar = FindPart("HealthBar"))
-        healthBar = Ref<Slider>(bar->GetComponent<Slider>());
+    freezeEffect = Ref<Picture>(FindPart<Picture>("FreezeEffect", "Picture"));
+    healthBar = Ref<Slider>(FindPart<Slider>("HealthBar", "Slider"));
     critical = Master::GetGameObjectInPrefabs("Critical");
 
     RemoveAllEffect();
@@ -375,13 +372,15 @@ void EnemyController::SetAnimationSpeed(float speed) {
 
 GameObject* EnemyController::FindPart(const std::string& childName) {
     GameObject* part = Master::GetChildByName(&gameObject(), childName);
-    if (!part) {
-        static std::set<std::pair<std::string, std::string>> reported;
-        if (reported.emplace(gameObject().name, childName).second)
-            spdlog::error("enemy template '{}' has no child '{}'; the enemy goes on without it",
-                          gameObject().name, childName);
-    }
+    if (!part) ReportMissing("no child '" + childName + "'");
     return part;
+}
+
+void EnemyController::ReportMissing(const std::string& what) {
+    static std::set<std::pair<std::string, std::string>> reported;
+    if (reported.emplace(gameObject().name, what).second)
+        spdlog::error("enemy template '{}' has {}; the enemy goes on without it", gameObject().name,
+                      what);
 }
 
 Component* EnemyController::RegistryHost() { return Master::instance ? nullptr : this; }

@@ -106,6 +106,16 @@ class EnemyController : public Component {
   protected:
     // The descendant of that name, or none with one error per template and child name.
     GameObject* FindPart(const std::string& childName);
+    // The component T of that descendant, or none with one error per template and part.
+    template <class T>
+    T* FindPart(const std::string& childName, const char* componentName) {
+        GameObject* part = FindPart(childName);
+        T* component = part ? part->GetComponent<T>() : nullptr;
+        if (part && !component) ReportMissing("child '" + childName + "' has no " + componentName);
+        return component;
+    }
+    // One error per template and missing part: the enemy goes on without it.
+    void ReportMissing(const std::string& what);
     void SetAnimationSpeed(float speed);
     static void SetShown(GameObject* obj, bool shown);
     static void SetShown(const Ref<GameObject>& obj, bool shown) { SetShown(obj.Get(), shown); }

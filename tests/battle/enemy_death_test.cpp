@@ -101,14 +101,13 @@ TEST_F(EnemyDeathTest, AMissingPartIsReportedOnceAndTheEnemyGoesOn) {
     Ref<EnemyController> first(Spawn("01"));
     Spawn("01");
     Run(1.0);
-    int sprite = 0, weapon = 0;
-    for (const std::string& line : log.Lines("error")) {
-        if (line.find("'Broken_01'") == std::string::npos) continue;
-        sprite += line.find("'Sprite'") != std::string::npos;
-        weapon += line.find("'Weapon'") != std::string::npos;
+    for (const char* part : {"child 'Sprite'", "child 'Weapon'", "Animator"}) {
+        int reports = 0;
+        for (const std::string& line : log.Lines("error"))
+            reports += line.find("'Broken_01'") != std::string::npos &&
+                       line.find(part) != std::string::npos;
+        EXPECT_EQ(reports, 1) << part << ": once for two enemies";
     }
-    EXPECT_EQ(sprite, 1);
-    EXPECT_EQ(weapon, 1);
     ASSERT_TRUE(first);
     EXPECT_LT(first->transform().localPosition.x, 900) << "walks without its pictures";
     first->GetHit(500, false);
