@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/BulletController.h"
 #include "battle/EnemyController.h"
 #include "battle/EnemyFixture.h"
 #include "platform/ui/Widgets.h"
@@ -32,6 +33,19 @@ TEST_F(EnemyDeathTest, TwoHitsInOneFrameKillOnce) {
     EXPECT_EQ(Kills(), 1) << "a second death does nothing";
     Run(0.6 + 1.1);  // the death animation, then a 1 s fade
     EXPECT_FALSE(enemy);
+}
+
+TEST_F(EnemyDeathTest, TheGamesBulletsHitTheBodyWithTheirDamage) {
+    MakeBattle();
+    EnemyController* enemy = Spawn("01", 1, 700, 200);
+    Run(test::kFrame);
+    GameObject* shot =
+        engine_.Instantiate(Master::GetGameObjectInPrefabs("Bullets/Bullet_01"), root_);
+    ASSERT_NE(shot, nullptr);
+    shot->transform().localPosition = {560, 260, 0};  // a rifle's height over the lane
+    shot->GetComponent<BulletController>()->damage = 30;
+    Run(1.0);
+    EXPECT_FLOAT_EQ(enemy->status.CurrentHealth, 70);
 }
 
 TEST_F(EnemyDeathTest, ACriticalHitDoublesTheDamageAndShowsTheMark) {
