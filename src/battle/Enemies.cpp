@@ -51,11 +51,7 @@ void Enemy05::OnAwake() {
 void Enemy05::OnLateUpdate() { DrawAboveBody(weapon.Get(), spriteRenderer); }
 
 void Enemy05::Attack() {
-    if (stopAllAction || !status.IsCanAttack) return;
-    status.IsAttacking = true;
-    SetAnimationSpeed(1);
-    SetActionStatus("Attack");
-    SetTimeToAttack();
+    if (!BeginAttack()) return;
     PlayAnimation("Attack", [this] { Idle(); });
     Master::WaitAndDo(
         kHitWindowStart, [this] { Throw(); }, this);

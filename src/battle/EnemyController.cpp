@@ -162,12 +162,17 @@ void EnemyController::SetTimeToAttack() {
     if (timeToAttack <= 0) timeToAttack = 0.2f;
 }
 
-void EnemyController::Attack() {
-    if (stopAllAction || !status.IsCanAttack) return;
+bool EnemyController::BeginAttack() {
+    if (stopAllAction || !status.IsCanAttack) return false;
     status.IsAttacking = true;
     SetAnimationSpeed(1);
     SetActionStatus("Attack");
     SetTimeToAttack();
+    return true;
+}
+
+void EnemyController::Attack() {
+    if (!BeginAttack()) return;
     PlayAnimation("Attack", [this] {
         status.IsAttacking = false;
         Idle();

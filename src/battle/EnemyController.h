@@ -128,6 +128,9 @@ class EnemyController : public Component {
     void RemoveCollider();
     // Fades the sprite out over 1 s, then destroys the enemy (at once without a sprite).
     void FadeOutAndDestroy(std::function<void()> beforeFade = nullptr);
+    // The start of an attack shared by the kinds: false (nothing done) when stopped or nothing is
+    // in reach; else attacking, at speed 1, with the timer restarted.
+    bool BeginAttack();
     // Starts the hidden-weapon window of a melee attack.
     void ScheduleHitWindow();
     // The middle of every death: the gold drop, a death sound and the kill for the quests.
