@@ -115,11 +115,6 @@ void BulletController::PlayAndDestroyWhenDone(const std::string& state) {
         this);
 }
 
-// Until the enemy component's own definitions are linked in, these weak ones let the bullets
-// (which only call GetHit) link; the real ones replace them.
-[[gnu::weak]] void EnemyController::GetHit(float, bool) {}
-[[gnu::weak]] void EnemyController::GetFreeze(float) {}
-
 namespace {
 
 template <class T>
