@@ -130,8 +130,8 @@ void Grid::Reposition() {
     float fy = -maxY + pivot.y * maxY;
     for (size_t i = 0; i < cells.size(); ++i) {
         Vec3& lp = cells[i]->localPosition;
-        lp.x = pos[i].x - fx;
-        lp.y = pos[i].y - fy;
+        lp.x = pos[i].x - fx + offset.x;
+        lp.y = pos[i].y - fy + offset.y;
     }
 }
 

@@ -76,6 +76,7 @@ void RegisterWidgetComponents() {
         .Field("maxPerLine", &Grid::maxPerLine)
         .Field("arrangement", &Grid::arrangement)
         .Field("pivot", &Grid::pivot)
+        .Field("offset", &Grid::offset)
         .Field("hideInactive", &Grid::hideInactive);
 
     r.Register<Panel>("Panel")

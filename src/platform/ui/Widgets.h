@@ -162,7 +162,8 @@ enum class GridArrangement { Horizontal = 0, Vertical = 1 };
 // Lays out its active children in cells: Horizontal fills rows left to right, starting a new row
 // below after maxPerLine cells; Vertical fills columns top to bottom, starting a new column to the
 // right. maxPerLine 0 means one line. `pivot` says which point of the laid-out block sits at the
-// grid's origin: (0,1) its top-left cell (the default), (0.5,0.5) its centre. Children that are
+// grid's origin (moved by `offset`, in local units): (0,1) its top-left cell (the default),
+// (0.5,0.5) its centre. Children that are
 // inactive, or being destroyed, take no cell (with hideInactive; otherwise inactive ones keep
 // theirs). Lays out at Start, when Reposition() is called, and after the frame's updates when
 // repositionNow is set.
@@ -173,6 +174,7 @@ class Grid : public Component {
     int maxPerLine = 0;
     GridArrangement arrangement = GridArrangement::Horizontal;
     Vec2 pivot{0, 1};
+    Vec2 offset{0, 0};
     bool hideInactive = true;
     bool repositionNow = false;
 

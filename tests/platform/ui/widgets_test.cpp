@@ -84,6 +84,7 @@ TEST(Grid, RepositionLaysOutActiveChildrenInCells) {
         int destroyed;  // index or -1
         bool hideInactive;
         std::vector<Vec2> expected;  // per child; (999, 999) = left alone
+        Vec2 offset{0, 0};
     };
     const Vec2 kept{999, 999};
     const std::vector<Case> cases{
@@ -150,6 +151,16 @@ TEST(Grid, RepositionLaysOutActiveChildrenInCells) {
          0,
          true,
          {kept, {0, 0}, {100, 0}}},
+        {"centred column moved by the offset",
+         GridArrangement::Vertical,
+         0,
+         {0, 0.5f},
+         3,
+         -1,
+         -1,
+         true,
+         {{130, 420}, {130, 370}, {130, 320}},
+         {130, 370}},
     };
     for (const Case& c : cases) {
         Engine engine;
@@ -161,6 +172,7 @@ TEST(Grid, RepositionLaysOutActiveChildrenInCells) {
         grid->arrangement = c.arrangement;
         grid->pivot = c.pivot;
         grid->hideInactive = c.hideInactive;
+        grid->offset = c.offset;
         std::vector<GameObject*> kids;
         for (int i = 0; i < c.children; ++i) {
             kids.push_back(engine.CreateObject("Cell" + std::to_string(i), root));
