@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -38,9 +39,23 @@ class GameplayController : public Component {
     // Builds the skill bar ("SkillSelectGrid"); empty until the skills exist.
     void SetSkillSelect();
 
+    // Opens the result dialog "LevelCompleteDialog" over the battle (it works out victory or
+    // defeat itself). Until that dialog exists the battle stays stopped; false then.
+    static bool OpenLevelCompleteDialog();
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+  private:
+    // Every sequence has started, no enemy is left and nothing has lost the level.
+    bool IsVictory() const;
+    bool IsDefeat() const;
+    // 2 s after the end was seen: the ending after the last level, else the result dialog.
+    void FinishLevel();
+    // The exits' way out: behind the doors of the battle screen, at once without one.
+    void LeaveThroughDoors(std::function<void()> onHalfComplete);
+    void OpenFillEnergyDialog();
 };
 
 void RegisterGameplayComponents();
