@@ -100,6 +100,19 @@ GameObject* FindObjectIncludingInactive(const std::string& name) {
     return nullptr;
 }
 
+GameObject* ScreenPart(GameObject* root, const char* screen, const char* name) {
+    GameObject* part = root ? Master::GetChildByName(root, name) : nullptr;
+    if (!part) spdlog::error("{}: no object named \"{}\" below the UI root", screen, name);
+    return part;
+}
+
+Label* ScreenLabel(GameObject* root, const char* screen, const char* name) {
+    GameObject* part = ScreenPart(root, screen, name);
+    Label* label = part ? part->GetComponent<Label>() : nullptr;
+    if (part && !label) spdlog::error("{}: \"{}\" has no Label", screen, name);
+    return label;
+}
+
 // ---------------------------------------------------------------- creation
 
 void UIController::Awake() {

@@ -13,6 +13,7 @@
 namespace hl {
 
 class Camera;
+class Label;
 
 // Base of the three screen controllers (title, main menu, battle). On creation it binds the
 // scene's "UI Root", its camera and the five screen anchors, makes sure a dialog root exists, and
@@ -114,5 +115,10 @@ class UIController : public Component {
 // First object named `name` anywhere in the scene or among the persistent objects, inactive ones
 // included (the dialog root is inactive while no dialog is open).
 GameObject* FindObjectIncludingInactive(const std::string& name);
+
+// A part a screen binds once, by name, below its UI root; a missing part (or one without a label)
+// is logged with the screen's name and reads as none.
+GameObject* ScreenPart(GameObject* root, const char* screen, const char* name);
+Label* ScreenLabel(GameObject* root, const char* screen, const char* name);
 
 }  // namespace hl

@@ -11,7 +11,6 @@
 #include "data/LevelDataController.h"
 #include "platform/base/Random.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Scheduler.h"
 #include "platform/ui/Widgets.h"
 
 namespace hl {
@@ -25,18 +24,7 @@ constexpr float kFlashTime = 1.0f;
 constexpr float kFlashScale = 1.25f;
 constexpr Color kFlashColor{1.0f, 0.25f, 0.2f, 1.0f};
 
-GameObject* Part(GameObject* root, const char* name) {
-    GameObject* part = root ? Master::GetChildByName(root, name) : nullptr;
-    if (!part) spdlog::error("battle screen: no object named \"{}\" below the UI root", name);
-    return part;
-}
-
-Label* LabelPart(GameObject* root, const char* name) {
-    GameObject* part = Part(root, name);
-    Label* label = part ? part->GetComponent<Label>() : nullptr;
-    if (part && !label) spdlog::error("battle screen: \"{}\" has no Label", name);
-    return label;
-}
+constexpr const char* kScreen = "battle screen";
 
 void PlaySound(const char* name, float volume = -1.0f) {
     if (AudioController* audio = Master::Audio.Get()) audio->PlaySound(name, volume);
@@ -52,10 +40,10 @@ void UIControllerGameplay::OnAwake() {
     SceneCameras::gameplayUI = camera;
 
     GameObject* root = uiRoot.Get();
-    totalGoldLabel = Ref<Label>(LabelPart(root, "TotalGoldLabel"));
-    unitsDeadLabel = Ref<Label>(LabelPart(root, "UnitsDeadLabel"));
-    levelTitle = Ref<GameObject>(Part(root, "LevelTitle"));
-    levelTitleLabel = Ref<Label>(LabelPart(root, "LevelTitleLabel"));
+    totalGoldLabel = Ref<Label>(ScreenLabel(root, kScreen, "TotalGoldLabel"));
+    unitsDeadLabel = Ref<Label>(ScreenLabel(root, kScreen, "UnitsDeadLabel"));
+    levelTitle = Ref<GameObject>(ScreenPart(root, kScreen, "LevelTitle"));
+    levelTitleLabel = Ref<Label>(ScreenLabel(root, kScreen, "LevelTitleLabel"));
     if (GameObject* title = levelTitle.Get()) title->SetActive(false);
 }
 
@@ -89,10 +77,8 @@ void UIControllerGameplay::HightlightUnitDeadLabel() {
     if (!label) return;
     label->color = kFlashColor;
     label->transform().localScale = Vec3(kFlashScale, kFlashScale, 1);
-    // A second death restarts the flash; the reset of the first one must not cut it short.
-    Engine::Get().scheduler().Cancel(flashReset_);
     Ref<Label> ref(label);
-    flashReset_ = Master::WaitAndDo(
+    Master::WaitAndDo(
         kFlashTime,
         [ref] {
             if (Label* l = ref.Get()) {

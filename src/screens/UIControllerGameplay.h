@@ -31,9 +31,6 @@ class UIControllerGameplay : public UIController {
     void OnAwake() override;
     void OnStart() override;
     void OnUpdate() override;
-
-  private:
-    uint64_t flashReset_ = 0;
 };
 
 void RegisterGameplayScreenComponents();

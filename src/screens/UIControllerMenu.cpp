@@ -15,17 +15,10 @@ namespace hl {
 
 namespace {
 
-GameObject* Part(GameObject* root, const char* name) {
-    GameObject* part = root ? Master::GetChildByName(root, name) : nullptr;
-    if (!part) spdlog::error("main menu: no object named \"{}\" below the UI root", name);
-    return part;
-}
+GameObject* Part(GameObject* root, const char* name) { return ScreenPart(root, "main menu", name); }
 
 Label* LabelPart(GameObject* root, const char* name) {
-    GameObject* part = Part(root, name);
-    Label* label = part ? part->GetComponent<Label>() : nullptr;
-    if (part && !label) spdlog::error("main menu: \"{}\" has no Label", name);
-    return label;
+    return ScreenLabel(root, "main menu", name);
 }
 
 void SetText(const Ref<Label>& label, std::string text) {

@@ -5,23 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameComponents.h"
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
 #include "battle/LevelController.h"
 #include "core/Master.h"
-#include "core/SceneCameras.h"
 #include "data/LevelDataController.h"
-#include "platform/PlatformComponents.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
-#include "platform/store/Prefs.h"
-#include "screens/SystemBrowser.h"
-#include "screens/UIController.h"
+#include "screens/ScreenFixture.h"
 #include "screens/UIControllerGameplay.h"
-#include "support/TestEnv.h"
 
 namespace hl::test {
 
@@ -70,32 +64,19 @@ inline std::string LevelDocument(const std::vector<TestLevel>& normal,
     return doc + "</ListLevelDataHard></LevelDataCollection>";
 }
 
-// The battle scene "Play" headless: every component type registered, class-wide state cleared, a
-// fresh in-memory store, a seeded random generator and fixed 1/60 s frames. Tests may replace the
+// The battle scene "Play" headless, on the screens' fixture (every component type registered,
+// class-wide state cleared, a fresh in-memory store), with a seeded random generator and fixed
+// 1/60 s frames. Tests may replace the
 // level document and the enemy templates with their own (written to a scratch resource folder
 // that is searched first), then load the battle for a level and difficulty and step time.
-class BattleFixture : public ::testing::Test {
+class BattleFixture : public ScreenFixture {
   protected:
     // Seconds from the first frame until the level title is done and the battle runs.
     static constexpr double kTitleSeconds = 1.5;
 
     void SetUp() override {
-        RegisterPlatformComponents();
-        RegisterGameComponents();
-        ResetClassState();
-        Prefs::OpenInMemory();
+        ScreenFixture::SetUp();
         Random::Seed(1);
-    }
-    void TearDown() override {
-        ResetClassState();
-        Time::Reset();
-    }
-    static void ResetClassState() {
-        Master::ResetForTests();
-        UIController::Dialog::Reset();
-        SceneCameras::Reset();
-        SystemBrowser::Reset();
-        Time::Reset();
     }
 
     // The battle reads these levels instead of the shipped ones.
@@ -157,9 +138,6 @@ class BattleFixture : public ::testing::Test {
         LaneController* lanes = Lanes();
         return lanes ? lanes->GetCharactersInLaneByTag(lane, "Enemy").size() : 0;
     }
-
-    ScratchResources res_;
-    Engine engine_;
 };
 
 }  // namespace hl::test

@@ -228,6 +228,26 @@ TEST_F(BattleTest, ExitsGoThroughTheDoorsAndReplayNeedsEnergy) {
     }
 }
 
+TEST_F(BattleTest, TheScreenFollowsGoldAndLossesFlashesALossAndNamesAHardLevel) {
+    TestLevel level = TwoSequences();
+    UseLevels({level}, {level, level});
+    LoadBattle(2, true);
+    EXPECT_EQ(Screen()->levelTitleLabel->text, "Level 2  Hard");
+    Gameplay()->gold = 345;
+    Gameplay()->unitsDead = 1;
+    Frames(1);
+    EXPECT_EQ(Screen()->totalGoldLabel->text, "345");
+    Label* lost = Screen()->unitsDeadLabel.Get();
+    EXPECT_EQ(lost->text, "1 / 3");
+    Screen()->HightlightUnitDeadLabel();
+    EXPECT_NE(lost->color, Color::White());
+    Run(0.5);
+    Screen()->HightlightUnitDeadLabel();
+    Run(0.55);
+    EXPECT_EQ(lost->color, Color::White()) << "the first flash ends 1 s after it began";
+    EXPECT_EQ(lost->transform().localScale.x, 1.0f);
+}
+
 class CoinTest : public BattleTest {
   protected:
     GameObject* DropCoin(Vec3 localInRoot) {
