@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/EnemyController.h"
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
 #include "core/Master.h"
@@ -139,6 +140,8 @@ GameObject* LevelController::SpawnEnemy(const EnemyAtSequence& entry, int waveIn
     const float x = frame.InverseTransformPoint(rightEdge->transform().position()).x;
     const float y = frame.InverseTransformPoint(lane->transform().position()).y;
     t.localPosition = Vec3(x, y - kEnemyBelowLane, 0);
+    if (EnemyController* controller = enemy->GetComponent<EnemyController>())
+        controller->status.CurrentLane = entry.Lane;
     return enemy;
 }
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
+#include "battle/EnemyController.h"
 #include "data/EnemyDataController.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "support/LogCapture.h"
 
 namespace hl {
@@ -100,6 +102,12 @@ TEST_F(SpawnerTest, SequencesWaitTheirTimesInGameTimeAndThenTheWavePollStarts) {
 }
 
 TEST_F(SpawnerTest, EnemiesStartOffTheRightEdgeOnTheirLanesFeetLine) {
+    // An enemy component without behaviour of its own, to read the lane the spawner gives it.
+    ComponentRegistry::Get().Register<EnemyController>("LaneOnlyEnemy");
+    res_.dir.Write(
+        "Prefabs/Characters/Enemies/Enemy_02.json",
+        R"({"name": "Enemy_02", "tag": "Enemy", "components": [{"type": "LaneOnlyEnemy"}]})");
+    Resources::ClearCache();
     TestLevel level;
     level.lanes = 4;
     level.waves = {{{0.5f, {{"01", 1}, {"02", 4}}}}};
@@ -123,6 +131,9 @@ TEST_F(SpawnerTest, EnemiesStartOffTheRightEdgeOnTheirLanesFeetLine) {
         ASSERT_NE(position, nullptr);
         EXPECT_NEAR(position->transform().position().y, enemy->transform().position().y, 1e-4);
     }
+    GameObject* onLane4 = Lanes()->GetCharactersInLaneByTag(4, "Enemy").at(0);
+    ASSERT_NE(onLane4->GetComponent<EnemyController>(), nullptr);
+    EXPECT_EQ(onLane4->GetComponent<EnemyController>()->status.CurrentLane, 4);
 }
 
 TEST_F(SpawnerTest, HardModeReadsTheHardRecord) {
