@@ -193,6 +193,17 @@ TEST_F(BattleTest, TheSpeedButtonTogglesAndTheChosenSpeedComesBackAfterThePause)
     EXPECT_FALSE(config->isDobleSpeed);
 }
 
+TEST_F(BattleTest, AutoWinStopsTheBattleAtOnce) {
+    UseLevels({TwoSequences()});
+    StartBattle();
+    engine_.Find("SpeedButton")->SendMessage("AutoWin");
+    EXPECT_FALSE(Master::isGameStart);
+    EXPECT_TRUE(Master::isLevelComplete);
+    Run(3);
+    EXPECT_TRUE(Master::isLevelComplete) << "stays stopped while there is no result dialog";
+    EXPECT_FALSE(Master::isGameStart);
+}
+
 TEST_F(BattleTest, ExitsGoThroughTheDoorsAndReplayNeedsEnergy) {
     struct Case {
         const char* what;
