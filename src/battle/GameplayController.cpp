@@ -63,6 +63,7 @@ void GameplayController::Awake() {
 
 void GameplayController::Start() {
     Time::timeScale = 1.0f;
+    SetUnitSelect();
     SetSkillSelect();
     if (LevelController* level = Master::Level.Get()) gold = level->currentLevelData.InitialGold;
     if (StatsController* stats = Master::Stats.Get()) {
