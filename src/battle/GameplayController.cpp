@@ -49,8 +49,11 @@ void GameplayController::Awake() {
     gameplayRoot = Ref<GameObject>(root);
     GameObject* cameraObject = RootPart(root, "Camera");
     camera = Ref<Camera>(cameraObject ? cameraObject->GetComponent<Camera>() : nullptr);
-    TouchController::battleCamera = camera;
-    SceneCameras::battle = camera;
+    // A battle without its own camera leaves in place whatever camera the touch already uses.
+    if (camera) {
+        TouchController::battleCamera = camera;
+        SceneCameras::battle = camera;
+    }
     unitsRoot = Ref<GameObject>(RootPart(root, "Units"));
     enemiesRoot = Ref<GameObject>(RootPart(root, "Enemies"));
     skillsRoot = Ref<GameObject>(RootPart(root, "Skills"));
