@@ -5,6 +5,7 @@
 
 #include "battle/BattleFixture.h"
 #include "core/TouchController.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace hl {
@@ -64,6 +65,22 @@ TEST_F(LaneTest, BuildsNamedLanesOfHiddenPositionsStackedFromTheTop) {
     }
     // Three lanes centred on the field: the middle one on the field's centre line.
     EXPECT_NEAR(lanes->positionOfLane.at(2)->transform().localPosition.y, 370.0f, 1e-3);
+
+    // A drop lands on one position only: no two touch areas overlap.
+    std::vector<Bounds2D> areas;
+    for (auto& entry : lanes->listUnitAtPosition) {
+        auto* box = entry.first->GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        areas.push_back(box->bounds());
+    }
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+            const bool apart = areas[i].max.x <= areas[j].min.x + 1e-4f ||
+                               areas[j].max.x <= areas[i].min.x + 1e-4f ||
+                               areas[i].max.y <= areas[j].min.y + 1e-4f ||
+                               areas[j].max.y <= areas[i].min.y + 1e-4f;
+            EXPECT_TRUE(apart) << "positions " << i << " and " << j;
+        }
 }
 
 TEST_F(LaneTest, FreePositionsShowAndAPositionFreesItselfWhenItsUnitIsDestroyed) {
