@@ -45,6 +45,7 @@ void Master::ResetForTests() {
     isGameStart = false;
     isLevelComplete = false;
     isHardMode = false;
+    LevelDataController::currentLevel = 1;
     tutorial.Reset();
     defaultPanelMenu = 0;
     TouchController::battleCamera.Reset();

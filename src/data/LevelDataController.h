@@ -18,9 +18,12 @@ class LevelDataController : public Component {
 
     // Unset when the document could not be read: the catalogue is empty.
     std::optional<LevelDataCollection> levelDataCollection;
-    int totalLevel = 40;   // scene setting: number of the last level of the game
-    int lastLevel = 0;     // highest completed level, 0 when none
-    int currentLevel = 1;  // level chosen or being played, 1-based; not persisted
+    int totalLevel = 40;  // scene setting: number of the last level of the game
+    int lastLevel = 0;    // highest completed level, 0 when none
+    // Level chosen or being played, 1-based; not persisted. Class-wide, like the difficulty flag:
+    // each scene makes its own controller, and the battle scene's must play the level chosen in
+    // the menu (or the next one, chosen after a win).
+    static inline int currentLevel = 1;
 
     // lastLevel of the published level catalogue, 0 while there is none.
     static int PublishedLastLevel();

@@ -259,6 +259,24 @@ TEST_F(BattleTest, TheScreenFollowsGoldAndLossesFlashesALossAndNamesAHardLevel) 
     EXPECT_EQ(lost->transform().localScale.x, 1.0f);
 }
 
+TEST_F(BattleTest, TheNextLevelIsTheOneTheReloadedBattlePlays) {
+    TestLevel first = TwoSequences();
+    TestLevel second = TwoSequences();
+    second.lanes = 5;
+    second.gold = 333;
+    UseLevels({first, second});
+    StartBattle(1);
+    Gameplay()->GoToNextLevel();
+    Run(0.75);
+    ASSERT_EQ(engine_.ActiveSceneName(), "Play");
+    EXPECT_EQ(Master::LevelData->currentLevel, 2);
+    EXPECT_EQ(Lanes()->positionOfLane.size(), 5u);
+    EXPECT_EQ(Gameplay()->gold, 333);
+    Run(2.5);
+    EXPECT_TRUE(Master::isGameStart) << "the new battle starts once the doors have opened";
+    EXPECT_EQ(Screen()->levelTitleLabel->text, "Level 2");
+}
+
 class CoinTest : public BattleTest {
   protected:
     GameObject* DropCoin(Vec3 localInRoot) {
