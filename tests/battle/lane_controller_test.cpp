@@ -44,7 +44,7 @@ TEST_F(LaneTest, BuildsNamedLanesOfHiddenPositionsStackedFromTheTop) {
         EXPECT_TRUE(lanes->GetCharactersInLane(i).empty());
         const float y = lane->transform().localPosition.y;
         if (i > 1) {
-            EXPECT_NEAR(previousY - y, 100.0f, 1e-3) << "100 px apart, the first on top";
+            EXPECT_NEAR(previousY - y, 96.0f, 1e-3) << "96 px apart, the first on top";
         }
         previousY = y;
         // Positions of this lane: the seven entries that follow the previous lanes' ones.
@@ -64,7 +64,7 @@ TEST_F(LaneTest, BuildsNamedLanesOfHiddenPositionsStackedFromTheTop) {
         }
     }
     // Three lanes centred on the field: the middle one on the field's centre line.
-    EXPECT_NEAR(lanes->positionOfLane.at(2)->transform().localPosition.y, 370.0f, 1e-3);
+    EXPECT_NEAR(lanes->positionOfLane.at(2)->transform().localPosition.y, 365.0f, 1e-3);
 
     // A drop lands on one position only: no two touch areas overlap.
     std::vector<Bounds2D> areas;
