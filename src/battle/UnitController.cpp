@@ -378,17 +378,18 @@ void UnitController::OnTouchUp() {
 
 // ---------------------------------------------------------------- shooting
 
-bool UnitController::CanStartShot(bool allowWhileShooting) const {
-    return !action.Dead && (allowWhileShooting || !action.Shoot) && status.IsCanShoot &&
-           !status.IsFreezing;
+bool UnitController::BeginShot(bool allowWhileShooting, bool usesAmmo) {
+    if (action.Dead || (action.Shoot && !allowWhileShooting) || !status.IsCanShoot ||
+        status.IsFreezing)
+        return false;
+    status.CurrentShoot += 1;
+    if (usesAmmo) status.CurrentAmmo -= 1;
+    SetTimeToShoot();
+    return true;
 }
 
 void UnitController::Shoot() {
-    if (!CanStartShot()) return;
-    SetAnimationSpeed(1);
-    status.CurrentShoot += 1;
-    status.CurrentAmmo -= 1;
-    SetTimeToShoot();
+    if (!BeginShot()) return;
     PlayShootAnimation(1);
     CreateBullet(-1);
 }

@@ -130,9 +130,10 @@ class UnitController : public Component {
     // Sets exactly one action flag.
     void SetAction(bool Action::*which);
     void SetAnimationSpeed(float speed);
-    // The guard every kind's Shoot starts with; allowWhileShooting for the kinds that fire
-    // without the shot animation.
-    bool CanStartShot(bool allowWhileShooting = false) const;
+    // The guard every kind's Shoot starts with (allowWhileShooting for the kinds that fire
+    // without the shot animation); when it passes, counts the shot (and the round, unless
+    // usesAmmo is false) and restarts the countdown.
+    bool BeginShot(bool allowWhileShooting = false, bool usesAmmo = true);
     // The shot animation at `speed`, back to Idle when it has played through.
     void PlayShootAnimation(float speed);
     // Runs fn after `delay` scaled seconds, hosted by this unit (dropped only when the unit

@@ -11,10 +11,7 @@ constexpr float kUnlimited = -1;
 void Unit01::OnStart() { data.Damage /= 2; }
 
 void Unit01::Shoot() {
-    if (!CanStartShot()) return;
-    status.CurrentShoot += 1;
-    status.CurrentAmmo -= 1;
-    SetTimeToShoot();
+    if (!BeginShot()) return;
     PlayShootAnimation(status.IsUpgraded ? 0.22f : 0.28f);
     // Hosted by the unit, so a unit that dies meanwhile still fires both (it lives on through
     // its death animation).
@@ -25,63 +22,43 @@ void Unit01::Shoot() {
 }
 
 void Unit02::Shoot() {
-    if (!CanStartShot()) return;
-    status.CurrentShoot += 1;
-    SetTimeToShoot();
+    if (!BeginShot(false, false)) return;
     PlayShootAnimation(0.5f);
     CreateBullet(0.5f);
 }
 
 void Unit03::Shoot() {
-    if (!CanStartShot()) return;
-    status.CurrentShoot += 1;
-    status.CurrentAmmo -= 1;
-    SetTimeToShoot();
+    if (!BeginShot()) return;
     PlayShootAnimation(1);
     CreateBullet(status.IsUpgraded ? 0.25f : kUnlimited);
 }
 
 void Unit04::Shoot() {
-    if (!CanStartShot()) return;
-    status.CurrentShoot += 1;
-    status.CurrentAmmo -= 1;
-    SetTimeToShoot();
+    if (!BeginShot()) return;
     PlayShootAnimation(1);
     CreateBullet(4);
 }
 
 void Unit05::Shoot() {
-    if (!CanStartShot()) return;
-    SetTimeToShoot();
+    if (!BeginShot()) return;
     PlayShootAnimation(0.5f);
     CreateBullet(kUnlimited);
-    status.CurrentShoot += 1;
-    status.CurrentAmmo -= 1;
 }
 
 void Unit06::Shoot() {
-    if (!CanStartShot(true)) return;
-    status.CurrentShoot += 1;
-    status.CurrentAmmo -= 1;
-    SetTimeToShoot();
+    if (!BeginShot(true)) return;
     CreateBullet(0.4f);
     if (status.IsUpgraded) After(0.3f, [this] { CreateBullet(0.4f); });
 }
 
 void Unit07::Shoot() {
-    if (!CanStartShot()) return;
-    status.CurrentShoot += 1;
-    status.CurrentAmmo -= 1;
-    SetTimeToShoot();
+    if (!BeginShot()) return;
     PlayShootAnimation(0.6f);
     After(0.1f, [this] { CreateBullet(kUnlimited); });
 }
 
 void Unit08::Shoot() {
-    if (!CanStartShot(true)) return;
-    status.CurrentShoot += 1;
-    status.CurrentAmmo -= 1;
-    SetTimeToShoot();
+    if (!BeginShot(true)) return;
     CreateBullet(0.3f);
     if (status.IsUpgraded) After(0.25f, [this] { CreateBullet(0.3f); });
 }

@@ -18,7 +18,18 @@ namespace {
 using test::UnitFixture;
 using test::UnitRecord;
 
-class UnitTest : public UnitFixture {};
+class UnitTest : public UnitFixture {
+  protected:
+    // A unit whose upgrade (100 gold) is on offer, with the finger down on it.
+    UnitController* HoldOnUpgradableUnit(int gold) {
+        MakeBattle({.attackSpeed = 0, .shotsToUpgrade = 1, .price = 50});
+        auto* unit = MakeUnit("03");
+        battle->gold = gold;
+        unit->status.CurrentShoot = 1;
+        engine_.input().PressAt(BodyOf(unit));
+        return unit;
+    }
+};
 
 struct TargetCase {
     const char* name;
@@ -217,11 +228,7 @@ TEST_F(UnitTest, AHoldUpgradesAndChargesAtTheEnd) {
 }
 
 TEST_F(UnitTest, AHoldWithoutEnoughGoldStaysStillUntilGoldComes) {
-    MakeBattle({.attackSpeed = 0, .shotsToUpgrade = 1, .price = 50});
-    auto* unit = MakeUnit("03");
-    battle->gold = 99;
-    unit->status.CurrentShoot = 1;
-    engine_.input().PressAt(BodyOf(unit));
+    auto* unit = HoldOnUpgradableUnit(99);
     Run(2);
     EXPECT_EQ(unit->UpgradeBarValue(), 0);
     EXPECT_FALSE(unit->upgradeBarSound->isPlaying());
@@ -234,11 +241,7 @@ TEST_F(UnitTest, AHoldWithoutEnoughGoldStaysStillUntilGoldComes) {
 }
 
 TEST_F(UnitTest, LiftingTheFingerLosesTheProgress) {
-    MakeBattle({.attackSpeed = 0, .shotsToUpgrade = 1, .price = 50});
-    auto* unit = MakeUnit("03");
-    battle->gold = 500;
-    unit->status.CurrentShoot = 1;
-    engine_.input().PressAt(BodyOf(unit));
+    auto* unit = HoldOnUpgradableUnit(500);
     Run(0.8);
     engine_.input().ReleaseAt(BodyOf(unit));
     Run(0.1);

@@ -33,6 +33,7 @@ class UnitKindTest : public UnitFixture {
   protected:
     struct Seen {
         Ref<GameObject> bullet;
+        std::string name;
         double born = 0, gone = -1;
     };
     // Runs `seconds` frame by frame, noting when each bullet appears and disappears.
@@ -44,7 +45,7 @@ class UnitKindTest : public UnitFixture {
             for (GameObject* b : Bullets()) {
                 bool known = false;
                 for (auto& s : seen) known |= s.bullet == b;
-                if (!known) seen.push_back({Ref<GameObject>(b), Time::time - start});
+                if (!known) seen.push_back({Ref<GameObject>(b), b->name, Time::time - start});
             }
             for (auto& s : seen)
                 if (!s.bullet && s.gone < 0) s.gone = Time::time - start;
@@ -87,12 +88,13 @@ TEST_F(UnitKindTest, EachKindFiresItsOwnWay) {
         for (size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE("bullet " + std::to_string(i));
             EXPECT_NEAR(seen[i].born - shot, c.bullets[i].delay, kTick);
-            if (c.bullets[i].lifetime < 0)
+            if (c.bullets[i].lifetime < 0) {
                 EXPECT_TRUE(seen[i].bullet);
-            else
+            } else {
                 EXPECT_NEAR(seen[i].gone - seen[i].born, c.bullets[i].lifetime, kTick);
+            }
             const std::string name = std::string("Bullet_") + c.id + (c.upgraded ? "_Upgrade" : "");
-            if (seen[i].bullet) EXPECT_EQ(seen[i].bullet->name, name);
+            EXPECT_EQ(seen[i].name, name);
         }
         EXPECT_LT(shot, 0.05) << "fired at the first check";
         EXPECT_EQ(unit->status.CurrentShoot, 1);
