@@ -544,21 +544,25 @@ void UnitController::After(float delay, std::function<void()> fn) {
 void UnitController::SpriteController() {
     SpriteRenderer* sprite = spriteRenderer.Get();
     if (!sprite) return;
+    sprite->sortingOrder =
+        status.IsActive ? -1000 - static_cast<int>(transform().localPosition.y) : 1000;
     const char* actionName = action.Dead     ? "Dead"
                              : action.Reload ? "Reload"
                              : action.Shoot  ? "Shoot"
                              : action.Idle   ? "Idle"
                                              : nullptr;
-    if (actionName && !sprite->sprite.empty()) {
-        const std::string_view current = sprite->sprite;
-        const std::string_view frame = current.substr(current.find_last_of('/') + 1);
-        std::string path = "Textures/Characters/Units/Unit_" + data.UnitID +
-                           (status.IsUpgraded ? "/Upgrade/" : "/Normal/") + actionName + "/";
-        path += frame;
-        if (path != sprite->sprite) sprite->sprite = std::move(path);
-    }
-    sprite->sortingOrder =
-        status.IsActive ? -1000 - static_cast<int>(transform().localPosition.y) : 1000;
+    if (!actionName || sprite->sprite.empty()) return;
+    // Unchanged since the last mapping: the animator has not moved on to another frame.
+    if (sprite->sprite == mapped_.path && mapped_.action == actionName &&
+        mapped_.upgraded == status.IsUpgraded)
+        return;
+    const std::string_view current = sprite->sprite;
+    const std::string_view frame = current.substr(current.find_last_of('/') + 1);
+    std::string path = "Textures/Characters/Units/Unit_" + data.UnitID +
+                       (status.IsUpgraded ? "/Upgrade/" : "/Normal/") + actionName + "/";
+    path += frame;
+    sprite->sprite = path;
+    mapped_ = {std::move(path), actionName, status.IsUpgraded};
 }
 
 }  // namespace hl

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/UnitData.h"
 #include "platform/scene/GameObject.h"
@@ -160,6 +161,12 @@ class UnitController : public Component {
         bool armed = false;
         std::function<void()> onComplete;
     } watch_;
+    // The picture SpriteController last chose, and for which state.
+    struct MappedFrame {
+        std::string path;
+        std::string_view action;
+        bool upgraded = false;
+    } mapped_;
     bool warnedBullet_ = false;
 };
 

@@ -35,6 +35,10 @@ TEST_F(UnitViewTest, ActionFramesForReview) {
         MakeEnemy(at + Vec2{120, 0});
     }
     units[7]->GetHit(1000);
+    units[0]->GetHit(30);
+    battle->gold = 1000;
+    units[2]->status.CurrentShoot = 5;
+    engine_.input().PressAt(BodyOf(units[2]));
     ASSERT_TRUE(Renderer::Instance().AttachOffscreen(1280, 720));
     std::string error;
     for (int shot = 0; shot < 12; ++shot) {
