@@ -12,6 +12,7 @@
 
 #include "battle/UnitFixture.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Resources.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 
@@ -25,6 +26,8 @@ class UnitViewTest : public test::UnitFixture {};
 TEST_F(UnitViewTest, ActionFramesForReview) {
     const char* keep = std::getenv("HOLDLINE_TEST_SHOTS");
     if (!keep) GTEST_SKIP() << "set HOLDLINE_TEST_SHOTS to a folder to get the frames";
+    std::filesystem::remove_all(res_.dir.path() / "Prefabs/Bullets");  // the real bullets
+    Resources::ClearCache();
     MakeBattle({.range = 300, .ammo = 2});
     camera->backgroundColor = {0.45f, 0.62f, 0.35f, 1};
     camera->clearBackground = true;
