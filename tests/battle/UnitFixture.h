@@ -94,7 +94,9 @@ class UnitFixture : public ScreenFixture {
         camera->orthographicSize = 3.6f;
         TouchController::battleCamera = Ref<Camera>(camera);
         unitsRoot = engine_.CreateObject("Units", root);
+        // Only its gold, counters and root serve here; the battle itself does not run.
         battle = root->AddComponent<GameplayController>();
+        battle->enabled = false;
         battle->gameplayRoot = Ref<GameObject>(root);
         Master::Gameplay = Ref<GameplayController>(battle);
         lanes = engine_.CreateObject("Lanes", root)->AddComponent<LaneController>();

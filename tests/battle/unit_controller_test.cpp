@@ -257,6 +257,7 @@ TEST_F(UnitTest, EnemyWeaponsHitAndTheFreezingOneFreezes) {
     auto* unit = MakeUnit("04");
     GameObject* enemyObject = MakeEnemy({340, 300});
     auto* enemy = enemyObject->AddComponent<EnemyController>();
+    enemy->enabled = false;  // a still enemy: only its weapon and numbers count here
     enemy->data.Damage = 30;
     GameObject* weapon = engine_.CreateObject("WeaponEnemyFreeze", enemyObject);
     weapon->tag = "WeaponEnemy";
