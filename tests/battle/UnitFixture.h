@@ -88,17 +88,19 @@ class UnitFixture : public ScreenFixture {
         root->SetLayerByName("Gameplay");
         root->transform().localPosition = {-6.4f, -3.6f, 0};
         root->transform().localScale = {0.01f, 0.01f, 1};
-        GameObject* cam = engine_.CreateObject("Camera");
-        cam->transform().localPosition = {0, 0, -10};
+        // The battle camera looks at world (0, 0) from the root's middle.
+        GameObject* cam = engine_.CreateObject("Camera", root);
+        cam->transform().localPosition = {640, 360, -10};
         camera = cam->AddComponent<Camera>();
         camera->orthographicSize = 3.6f;
-        TouchController::battleCamera = Ref<Camera>(camera);
         unitsRoot = engine_.CreateObject("Units", root);
+        for (const char* part : {"Enemies", "Skills"}) engine_.CreateObject(part, root);
         // Only its gold, counters and root serve here; the battle itself does not run.
         battle = root->AddComponent<GameplayController>();
         battle->enabled = false;
         battle->gameplayRoot = Ref<GameObject>(root);
         Master::Gameplay = Ref<GameplayController>(battle);
+        TouchController::battleCamera = Ref<Camera>(camera);
         lanes = engine_.CreateObject("Lanes", root)->AddComponent<LaneController>();
         lanes->listLanes[kLane];
         Master::Lane = Ref<LaneController>(lanes);
