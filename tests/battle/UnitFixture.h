@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "battle/BulletController.h"
+#include "battle/EnemyController.h"
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
 #include "battle/UnitController.h"
 #include "core/EffectController.h"
 #include "core/TouchController.h"
+#include "data/EnemyDataController.h"
 #include "data/LevelDataController.h"
 #include "data/UnitDataController.h"
 #include "platform/animation/Animator.h"
@@ -124,6 +126,31 @@ class UnitFixture : public ScreenFixture {
             unit->SetActive(true);
         }
         return unit;
+    }
+
+    // The enemy catalogue: every kind with these numbers (no coins drop without a template).
+    void WriteEnemies(float damage, float range) {
+        std::string kinds;
+        for (const char* id : {"01", "02", "03", "04", "05", "06", "07", "09"})
+            kinds += "<Enemy><EnemyID>" + std::string(id) + "</EnemyID><EnemyName>Kind " + id +
+                     "</EnemyName><Health>100</Health><Damage>" + std::to_string(damage) +
+                     "</Damage><MoveSpeed>60</MoveSpeed><AttackSpeed>40</AttackSpeed><Range>" +
+                     std::to_string(range) +
+                     "</Range><Ability>-</Ability><CoinDrop>0,0</CoinDrop>"
+                     "</Enemy>";
+        res_.dir.Write("Data/Characters/EnemyData.xml", "<EnemyDataCollection><Enemies>" + kinds +
+                                                            "</Enemies></EnemyDataCollection>");
+        engine_.CreateObject("EnemyData")->AddComponent<EnemyDataController>();
+    }
+    // A zombie of the kind's template walking the lane from a local point.
+    GameObject* SpawnZombie(const std::string& id, Vec2 at) {
+        GameObject* o = engine_.Instantiate(Master::GetEnemyPrefabByID(id), root);
+        EXPECT_NE(o, nullptr) << id;
+        if (!o) return nullptr;
+        o->transform().localPosition = Vec3(at);
+        if (auto* enemy = o->GetComponent<EnemyController>()) enemy->status.CurrentLane = kLane;
+        lanes->listLanes[kLane].emplace_back(o);
+        return o;
     }
 
     GameObject* MakeEnemy(Vec2 at, int lane = kLane) {

@@ -2,6 +2,7 @@
 // upgrade, hits, freezes and death.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "battle/EnemyController.h"
@@ -289,6 +290,33 @@ TEST_F(UnitTest, EnemyWeaponsHitAndTheFreezingOneFreezes) {
     EXPECT_FALSE(unit->freezeEffect->gameObject().activeSelf());
     Run(0.5);
     EXPECT_GT(unit->status.CurrentShoot, shots);
+}
+
+// The game's own zombies: their weapons reach the soldier's body when they stop to attack.
+TEST_F(UnitTest, ZombiesThatReachASoldierWoundAndFreezeIt) {
+    MakeBattle({.health = 1000, .range = 0});  // a soldier that never fires
+    WriteEnemies(25, 12);                      // the catalogue's reach
+    auto* unit = MakeUnit("04");
+    SpawnZombie("01", {450, 300});
+    Run(8);
+    EXPECT_LT(unit->status.CurrentHealth, 1000) << "the zombie's blows land";
+    EXPECT_EQ(std::fmod(1000 - unit->status.CurrentHealth, 25.0f), 0.0f);
+    EXPECT_FALSE(unit->status.IsFreezing);
+
+    auto* cold = MakeUnit("04", {300, 500});
+    cold->status.CurrentLane = 2;
+    lanes->listLanes[kLane].pop_back();
+    lanes->listLanes[2].emplace_back(&cold->gameObject());
+    GameObject* freezer = SpawnZombie("04", {450, 500});
+    lanes->listLanes[kLane].pop_back();
+    lanes->listLanes[2].emplace_back(freezer);
+    freezer->GetComponent<EnemyController>()->status.CurrentLane = 2;
+    bool frozen = false;
+    for (int i = 0; i < 8 * 60 && !frozen; ++i) {
+        engine_.Tick(test::kFrame);
+        frozen = cold->status.IsFreezing;
+    }
+    EXPECT_TRUE(frozen) << "the freezing zombie's blow freezes";
 }
 
 TEST_F(UnitTest, DeathCountsOnceAndFreesThePosition) {
