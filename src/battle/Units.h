@@ -31,7 +31,7 @@ class Unit04 : public UnitController {
     void Shoot() override;
 };
 
-// Magnum: the round leaves before the cylinder turns.
+// Magnum: one round that flies until it hits or leaves the screen.
 class Unit05 : public UnitController {
   public:
     void Shoot() override;
