@@ -12,8 +12,8 @@
 
 #include "battle/UnitFixture.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/Resources.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Resources.h"
 #include "platform/ui/Widgets.h"
 
 namespace hl {
