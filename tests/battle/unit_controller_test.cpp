@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/EnemyController.h"
+#include "battle/LevelController.h"
 #include "battle/UnitController.h"
 #include "battle/UnitFixture.h"
 #include "battle/Units.h"
@@ -325,10 +326,19 @@ TEST_F(UnitTest, DeathCountsOnceAndFreesThePosition) {
     GameObject* position = engine_.CreateObject("Position", root);
     lanes->listUnitAtPosition.emplace_back(Ref<GameObject>(position),
                                            Ref<GameObject>(&unit->gameObject()));
+    // A running level that one lost unit ends; its controller sits on an inactive object.
+    GameObject* holder = engine_.CreateObject("Level");
+    holder->SetActive(false);
+    auto* level = holder->AddComponent<LevelController>();
+    level->currentLevelData.NumberOfUnitsAllowedDead = 1;
+    Master::Level = Ref<LevelController>(level);
+    Master::SetGameState(true, false);
     unit->GetHit(150);
-    Run(0.1);
+    unit->HealthController();
     EXPECT_TRUE(unit->action.Dead);
     EXPECT_EQ(battle->unitsDead, 1);
+    EXPECT_TRUE(Master::isLevelComplete) << "the end-of-level check runs at once";
+    Run(0.1);
     unit->GetHit(50);
     unit->Dead();
     Run(0.2);
