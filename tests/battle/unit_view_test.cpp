@@ -94,7 +94,7 @@ TEST_F(UnitViewTest, SoldiersStandOnTheLaneWithTheirBarsAboveTheirHeads) {
         return std::array<int, 3>{px[0], px[1], px[2]};
     };
     const Vec3 hurt = units[0]->transform().localPosition;
-    auto rim = at({hurt.x - 28, hurt.y + 120});
+    auto rim = at({hurt.x - 28, hurt.y + 116});
     EXPECT_LT(rim[0] + rim[1] + rim[2], 250) << "the bar's frame above the head";
     auto grass = at({hurt.x - 60, hurt.y + 60});
     EXPECT_GT(grass[1], 120) << "nothing drawn beside the soldier";
