@@ -3,6 +3,7 @@
 #include "data/EnemyDataController.h"
 #include "data/LevelDataController.h"
 #include "data/QuestDataController.h"
+#include "data/RewardController.h"
 #include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -19,6 +20,7 @@ void RegisterDataComponents() {
         .Field("maxTimeToShoot", &UnitDataController::maxTimeToShoot)
         .Field("minTimeToShoot", &UnitDataController::minTimeToShoot);
     registry.Register<EnemyDataController>("EnemyDataController");
+    registry.Register<RewardController>("RewardController");
 }
 
 }  // namespace hl

@@ -7,6 +7,10 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
 #include "screens/ExitGameDialog.h"
+#include "screens/GotRewardDialog.h"
+#include "screens/LevelCompleteDialog.h"
+#include "screens/NewSkillUnlockDialog.h"
+#include "screens/NewUnitUnlockDialog.h"
 #include "screens/RatingDialog.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerFirstMenu.h"
@@ -52,6 +56,11 @@ void RegisterScreenComponents() {
     RegisterDialog<DialogController>(r, "DialogController");
     RegisterDialog<ExitGameDialog>(r, "ExitGameDialog");
     RegisterDialog<RatingDialog>(r, "RatingDialog");
+    // The battle's result and its notices.
+    RegisterDialog<LevelCompleteDialog>(r, "LevelCompleteDialog");
+    RegisterDialog<GotRewardDialog>(r, "GotRewardDialog");
+    RegisterDialog<NewUnitUnlockDialog>(r, "NewUnitUnlockDialog");
+    RegisterDialog<NewSkillUnlockDialog>(r, "NewSkillUnlockDialog");
 }
 
 }  // namespace hl

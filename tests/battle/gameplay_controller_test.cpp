@@ -116,7 +116,10 @@ TEST_F(BattleTest, VictoryWaitsForTheLastSequenceAndItsEnemies) {
     EXPECT_FALSE(Logged(log, "battle over")) << "the result waits 2 s";
     Run(2.0);
     EXPECT_TRUE(Logged(log, "battle over: victory"));
-    EXPECT_EQ(Master::LevelData->lastLevel, 0) << "the result dialog records progress, not this";
+    // The result dialog records the progress, the battle controller does not.
+    ASSERT_EQ(UIController::Dialog::listDialogShowing.size(), 1u);
+    EXPECT_EQ(UIController::Dialog::listDialogShowing[0]->name, "LevelCompleteDialog");
+    EXPECT_EQ(Master::LevelData->lastLevel, 1);
 }
 
 TEST_F(BattleTest, LossesEndTheLevelAsADefeat) {

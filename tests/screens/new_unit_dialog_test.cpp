@@ -67,6 +67,7 @@ TEST_F(NewUnitDialogTest, TheDialogGetsTheUnitIdsAndTheChainGoesOnWhenItCloses) 
 }
 
 TEST_F(NewUnitDialogTest, ADialogThatCannotOpenDoesNotStallTheChain) {
+    res_.dir.Write("Prefabs/UI/Dialogs/NewUnitUnlockDialog.json", "{ broken");
     test::LogCapture log;
     int continued = 0;
     units_->CheckUnitUnlock([&] { ++continued; });

@@ -1,5 +1,6 @@
 """Placement-card icons: each unit's idle pose framed head and weapon in a rounded badge, its
-locked look (a dark silhouette behind a padlock), and the generic lock icon."""
+locked look (a dark silhouette behind a padlock), the generic lock icon, and the unlock card (the
+whole soldier standing in a tall badge)."""
 
 import re
 
@@ -88,8 +89,34 @@ def lock_icon():
     return c.svg(SIZE, SIZE)
 
 
+CARD_W, CARD_H = 180, 220
+# The standing soldier of a 240 x 160 character frame, feet on its ground line (y 150).
+CARD_CROP = (72, 48, 96, 108)
+
+
+def unit_card(uid):
+    ch, inner = _character(uid)
+    c = Canvas()
+    colour = ch["shirt"]
+    gid = f"card{uid}"
+    c.defs[gid] = (f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1">'
+                   f'<stop offset="0" stop-color="{lighten(colour, 0.6)}"/>'
+                   f'<stop offset="1" stop-color="{darken(colour, 0.2)}"/></linearGradient>')
+    c.add(rimmed(c, f'rect x="8" y="6" width="{CARD_W - 16}" height="{CARD_H - 18}" rx="22"',
+                 f"url(#{gid})", rim=6, shadow=5))
+    c.add(f'<ellipse cx="{CARD_W / 2}" cy="{CARD_H - 34}" rx="58" ry="12" fill="{INK}" opacity="0.25"/>')
+    x, y, w, h = CARD_CROP
+    c.add(f'<svg x="14" y="12" width="{CARD_W - 28}" height="{CARD_H - 30}" viewBox="{x} {y} {w} {h}" '
+          f'preserveAspectRatio="xMidYMax meet" overflow="hidden"><g>{inner}</g></svg>')
+    c.add(f'<rect x="16" y="12" width="{CARD_W - 32}" height="44" rx="16" fill="{gloss(c)}" opacity="0.45"/>')
+    c.add(f'<rect x="8" y="6" width="{CARD_W - 16}" height="{CARD_H - 18}" rx="22" fill="none" '
+          f'stroke="#ffffff" stroke-opacity="0.35" stroke-width="2"/>')
+    return c.svg(CARD_W, CARD_H)
+
+
 def pictures():
     for uid in sorted(cast.UNITS):
         yield f"Characters/Units/Unit_{uid}/Icon", lambda uid=uid: unit_icon(uid)
         yield f"Characters/Units/Unit_{uid}/IconLock", lambda uid=uid: unit_icon_locked(uid)
+        yield f"Characters/Units/Unit_{uid}/Card", lambda uid=uid: unit_card(uid)
     yield "Characters/Units/UnitIconLock", lock_icon
