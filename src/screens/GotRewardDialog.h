@@ -22,4 +22,8 @@ class GotRewardDialog : public DialogController {
                 std::function<void()> onCloseComplete) override;
 };
 
+// The reward moment both this notice and the result share: "snd_getReward" and the star burst
+// "Effect_Star" at the dialog's local position, gone after 2 s.
+void PlayRewardEffect(GameObject& dialog);
+
 }  // namespace hl

@@ -15,6 +15,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
+#include "screens/GotRewardDialog.h"
+#include "screens/UIController.h"
 
 namespace hl {
 
@@ -30,18 +32,12 @@ constexpr int kDialogCamera = 4;
 constexpr const char* kVictoryBanner = "Textures/UI/Dialog/LevelComplete/victory";
 constexpr const char* kDefeatBanner = "Textures/UI/Dialog/LevelComplete/defeat";
 
+constexpr const char* kName = "LevelCompleteDialog";
+
 template <class T>
 Ref<T> PartComponent(GameObject* root, const char* name) {
-    GameObject* part = Master::GetChildByName(root, name);
-    T* component = part ? part->GetComponent<T>() : nullptr;
-    if (!component) spdlog::error("LevelCompleteDialog: part '{}' is missing", name);
-    return Ref<T>(component);
-}
-
-Ref<GameObject> Part(GameObject* root, const std::string& name) {
-    GameObject* part = Master::GetChildByName(root, name);
-    if (!part) spdlog::error("LevelCompleteDialog: part '{}' is missing", name);
-    return Ref<GameObject>(part);
+    GameObject* part = ScreenPart(root, kName, name);
+    return Ref<T>(part ? part->GetComponent<T>() : nullptr);
 }
 
 void SetText(const Ref<Label>& label, const std::string& text) {
@@ -67,17 +63,18 @@ void LevelCompleteDialog::AssignObjects() {
     GameObject* root = &gameObject();
     completeStatusTexture = PartComponent<Picture>(root, "CompleteStatus");
     for (int i = 0; i < 3; ++i) {
-        stars[i] = Part(root, "Star_" + std::to_string(i + 1));
+        const std::string name = "Star_" + std::to_string(i + 1);
+        stars[i] = Ref<GameObject>(ScreenPart(root, kName, name.c_str()));
         if (GameObject* s = stars[i].Get()) s->SetActive(false);
     }
-    starReward = Part(root, "StarReward");
-    starRewardLabel = PartComponent<Label>(root, "StarRewardLabel");
-    gemReward = Part(root, "GemReward");
-    gemRewardLabel = PartComponent<Label>(root, "GemRewardLabel");
-    allButtons = Part(root, "AllButtons");
+    starReward = Ref<GameObject>(ScreenPart(root, kName, "StarReward"));
+    starRewardLabel = Ref<Label>(ScreenLabel(root, kName, "StarRewardLabel"));
+    gemReward = Ref<GameObject>(ScreenPart(root, kName, "GemReward"));
+    gemRewardLabel = Ref<Label>(ScreenLabel(root, kName, "GemRewardLabel"));
+    allButtons = Ref<GameObject>(ScreenPart(root, kName, "AllButtons"));
     buttonsGrid = PartComponent<Grid>(root, "Buttons");
-    nextButton = Part(root, "NextButton");
-    shareButtons = Part(root, "ShareButtons");
+    nextButton = Ref<GameObject>(ScreenPart(root, kName, "NextButton"));
+    shareButtons = Ref<GameObject>(ScreenPart(root, kName, "ShareButtons"));
     isAutoPlaySound = false;
     // Back must not close the result: only its buttons lead out of the battle.
     isClosableByBack = false;
@@ -194,9 +191,7 @@ void LevelCompleteDialog::doShowStar(int index) {
 }
 
 void LevelCompleteDialog::ShowReward() {
-    PlaySound("snd_getReward");
-    if (EffectController* effect = Master::Effect.Get())
-        effect->CreateEffect("Effect_Star", gameObject().transform().localPosition, 2.0f);
+    PlayRewardEffect(gameObject());
     SetText(starRewardLabel, std::to_string(starRewardValue));
     SetText(gemRewardLabel, std::to_string(gemRewardValue));
     Master::WaitAndDo(

@@ -1,12 +1,12 @@
 #include "screens/NewSkillUnlockDialog.h"
 
-#include "core/Master.h"
 #include "platform/ui/Widgets.h"
+#include "screens/UIController.h"
 
 namespace hl {
 
 void NewSkillUnlockDialog::AssignObjects() {
-    GameObject* skill = Master::GetChildByName(&gameObject(), "Skill");
+    GameObject* skill = ScreenPart(&gameObject(), "NewSkillUnlockDialog", "Skill");
     skillTexture = Ref<Picture>(skill ? skill->GetComponent<Picture>() : nullptr);
     picture_ = skillTexture;
     isAutoPlaySound = false;

@@ -3,15 +3,15 @@
 #include "core/Master.h"
 #include "data/UnitDataController.h"
 #include "platform/ui/Widgets.h"
+#include "screens/UIController.h"
 
 namespace hl {
 
 void NewUnitUnlockDialog::AssignObjects() {
-    GameObject* unit = Master::GetChildByName(&gameObject(), "Unit");
+    GameObject* unit = ScreenPart(&gameObject(), "NewUnitUnlockDialog", "Unit");
     unitTexture = Ref<Picture>(unit ? unit->GetComponent<Picture>() : nullptr);
     picture_ = unitTexture;
-    GameObject* name = Master::GetChildByName(&gameObject(), "UnitName");
-    unitNameLabel = Ref<Label>(name ? name->GetComponent<Label>() : nullptr);
+    unitNameLabel = Ref<Label>(ScreenLabel(&gameObject(), "NewUnitUnlockDialog", "UnitName"));
     isAutoPlaySound = false;
 }
 
