@@ -1,5 +1,6 @@
 #include "screens/NewSkillUnlockDialog.h"
 
+#include "platform/scene/Resources.h"
 #include "platform/ui/Widgets.h"
 #include "screens/UIController.h"
 
@@ -13,7 +14,10 @@ void NewSkillUnlockDialog::AssignObjects() {
 }
 
 std::string NewSkillUnlockDialog::PicturePath(const std::string& id) const {
-    return "Textures/Skills/Skill_" + id + "/Skill_" + id + "_Card";
+    const std::string folder = "Textures/Skills/Skill_" + id + "/Skill_" + id;
+    // A skill drawn without a card of its own still shows its icon.
+    if (!Resources::LoadPicture(folder + "_Card")) return folder + "_Icon";
+    return folder + "_Card";
 }
 
 }  // namespace hl

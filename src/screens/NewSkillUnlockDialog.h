@@ -5,7 +5,8 @@
 
 namespace hl {
 
-// Announces a newly unlocked skill with its card picture (part "Skill").
+// Announces a newly unlocked skill with its card picture (part "Skill"), or its icon when it has
+// no card.
 class NewSkillUnlockDialog : public UnlockNoticeDialog {
   public:
     Ref<Picture> skillTexture;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/scene/Resources.h"
 #include "platform/ui/Widgets.h"
 #include "screens/GotRewardDialog.h"
 #include "screens/NewSkillUnlockDialog.h"
@@ -56,7 +58,7 @@ TEST_F(NoticeTest, TheSkillNoticeShowsTheFirstSkillsCardAndItsButtonContinuesThe
         Show(Dialog::ListDialogs::NewSkillUnlockDialog, {"02-03-"}, [&] { ++continued; });
     ASSERT_NE(dialog, nullptr);
     Picture* card = Master::GetChildByName(dialog, "Skill")->GetComponent<Picture>();
-    EXPECT_EQ(card->picture, "Textures/Skills/Skill_02/Skill_02_Card");
+    EXPECT_EQ(card->picture, "Textures/Skills/Skill_02/Skill_02_Icon") << "no card drawn yet";
     const auto lines = log.Lines("info");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "info: SkillUnlock 02-03-"), lines.end());
     Run(0.4);
@@ -65,6 +67,19 @@ TEST_F(NoticeTest, TheSkillNoticeShowsTheFirstSkillsCardAndItsButtonContinuesThe
     Run(0.6);
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(Dialog::listDialogShowing.empty());
+}
+
+TEST_F(NoticeTest, TheSkillNoticePrefersTheSkillsCard) {
+    const auto png = Resources::FindFile("Textures/UI/Star_Full", {".png"});
+    ASSERT_TRUE(png);
+    std::filesystem::create_directories(res_.dir.path() / "Textures/Skills/Skill_03");
+    std::filesystem::copy_file(*png,
+                               res_.dir.path() / "Textures/Skills/Skill_03/Skill_03_Card.png");
+    Resources::ClearCache();
+    GameObject* dialog = Show(Dialog::ListDialogs::NewSkillUnlockDialog, {"03-"});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Master::GetChildByName(dialog, "Skill")->GetComponent<Picture>()->picture,
+              "Textures/Skills/Skill_03/Skill_03_Card");
 }
 
 }  // namespace
