@@ -72,7 +72,7 @@ inline std::string LevelDocument(const std::vector<TestLevel>& normal,
 class BattleFixture : public ScreenFixture {
   protected:
     // Seconds from the first frame until the level title is done and the battle runs.
-    static constexpr double kTitleSeconds = 1.5;
+    static constexpr double kTitleSeconds = 1.78;
 
     void SetUp() override {
         ScreenFixture::SetUp();

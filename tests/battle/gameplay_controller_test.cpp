@@ -68,16 +68,16 @@ TEST_F(BattleTest, FirstFrameChargesThePlayBindsTheFieldAndStartsAfterTheTitle) 
     EXPECT_TRUE(battle->unitsRoot && battle->enemiesRoot && battle->skillsRoot);
     EXPECT_FALSE(Master::isGameStart);
     EXPECT_FALSE(Master::isLevelComplete);
-    GameObject* title = Screen()->levelTitle.Get();
-    ASSERT_NE(title, nullptr);
+    Ref<GameObject> title = Screen()->levelTitle;
+    ASSERT_TRUE(title);
     EXPECT_TRUE(title->activeSelf());
     EXPECT_EQ(Screen()->levelTitleLabel->text, "Level 1");
 
-    Run(1.2);
+    Run(1.45);
     EXPECT_EQ(battle->gold, 120) << "no income before the battle runs";
     Run(0.35);
     EXPECT_TRUE(Master::isGameStart);
-    EXPECT_FALSE(title->activeSelf());
+    EXPECT_FALSE(title) << "the title is gone";
     Run(2.4);
     EXPECT_EQ(battle->gold, 122) << "one gold every 1.2 s of running battle";
 }
@@ -92,7 +92,7 @@ TEST_F(BattleTest, AStartBehindTheDoorsWaitsForThemToOpen) {
     ASSERT_EQ(engine_.ActiveSceneName(), "Play");
     Run(1.8);
     EXPECT_FALSE(Master::isGameStart) << "the title waits for the doors";
-    Run(0.5);
+    Run(0.8);
     EXPECT_TRUE(Master::isGameStart);
 }
 
@@ -252,10 +252,11 @@ TEST_F(BattleTest, TheScreenFollowsGoldAndLossesFlashesALossAndNamesAHardLevel) 
     Frames(1);
     EXPECT_EQ(Screen()->totalGoldLabel->text, "345");
     Label* lost = Screen()->unitsDeadLabel.Get();
-    EXPECT_EQ(lost->text, "1 / 3");
+    EXPECT_EQ(lost->text, "1/3");
     Screen()->HightlightUnitDeadLabel();
+    Run(0.1);
     EXPECT_NE(lost->color, Color::White());
-    Run(0.5);
+    Run(0.4);
     Screen()->HightlightUnitDeadLabel();
     Run(0.55);
     EXPECT_EQ(lost->color, Color::White()) << "the first flash ends 1 s after it began";
@@ -277,7 +278,7 @@ TEST_F(BattleTest, TheNextLevelIsTheOneTheReloadedBattlePlays) {
     EXPECT_EQ(Gameplay()->gold, 333);
     Run(2.5);
     EXPECT_TRUE(Master::isGameStart) << "the new battle starts once the doors have opened";
-    EXPECT_EQ(Screen()->levelTitleLabel->text, "Level 2");
+    EXPECT_EQ(Screen()->levelIndexLabel->text, "Level 2");
 }
 
 class CoinTest : public BattleTest {

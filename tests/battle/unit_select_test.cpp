@@ -401,6 +401,7 @@ TEST_F(UnitSelectPlayTest, TheBattleBarSellsTheRealSoldierOntoALanePosition) {
     EXPECT_EQ(under[0].Get(), &rifle->gameObject());
     Lanes()->HideUnitPosition();
 
+    Gameplay()->CancelInvoke("GoldController");  // no passive income landing mid-drag
     const int gold = Gameplay()->gold;
     Driver driver(engine_);
     ASSERT_TRUE(driver.Drag("UnitSelect", ScreenOf(position)));

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -8,19 +10,27 @@ namespace hl {
 // The primary finger (or left mouse button). Positions are screen points on the design canvas:
 // origin bottom-left, x right, y up, 1280 x 720. Platform code and tests feed events; the engine
 // folds them into one state per frame, so a press and release inside one frame are both seen.
-// "Back" is the phone's back key and the desktop's Escape: one event, seen for one frame.
+// "Back" is the phone's back key and the desktop's Escape: one event, seen for one frame. Other
+// desktop keys the game answers are pressed the same way: seen in the frame after the press.
 class Input {
   public:
+    enum class Key { Space, Count };
+
     void PressAt(Vec2 screen) { events_.push_back({Kind::Press, screen}); }
     void ReleaseAt(Vec2 screen) { events_.push_back({Kind::Release, screen}); }
     void MoveTo(Vec2 screen) { events_.push_back({Kind::Move, screen}); }
     void PressBack() { backQueued_ = true; }
+    void PressKey(Key key) { keysQueued_[Index(key)] = true; }
 
     // Frame step 1.
     void Poll() {
         down_ = up_ = false;
         back_ = backQueued_;
         backQueued_ = false;
+        for (size_t i = 0; i < kKeys; ++i) {
+            keys_[i] = keysQueued_[i];
+            keysQueued_[i] = false;
+        }
         for (auto& e : events_) {
             position_ = e.pos;
             if (e.kind == Kind::Press) {
@@ -42,8 +52,13 @@ class Input {
     Vec2 mousePosition() const { return position_; }
     // True in the frame after PressBack.
     bool GetBackDown() const { return back_; }
+    // True in the frame after PressKey(key).
+    bool GetKeyDown(Key key) const { return keys_[Index(key)]; }
 
   private:
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    static size_t Index(Key key) { return static_cast<size_t>(key); }
+
     enum class Kind { Press, Release, Move };
     struct Event {
         Kind kind;
@@ -53,6 +68,7 @@ class Input {
     Vec2 position_;
     bool held_ = false, heldThisFrame_ = false, down_ = false, up_ = false;
     bool backQueued_ = false, back_ = false;
+    std::array<bool, kKeys> keysQueued_{}, keys_{};
 };
 
 }  // namespace hl

@@ -261,6 +261,8 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
                 if (!e.key.repeat) ToggleFullscreen();
             } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
                 if (!e.key.repeat) in.PressBack();
+            } else if (key == SDLK_SPACE) {
+                if (!e.key.repeat) in.PressKey(Input::Key::Space);
             } else if (key == SDLK_BACKSPACE) {
                 WidgetInput::Instance().PressBackspace();
             } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
