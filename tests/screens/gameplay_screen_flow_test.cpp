@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "battle/Config.h"
 #include "core/AudioController.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Time.h"
@@ -149,6 +152,33 @@ TEST_F(GameplayFlowTest, SpaceTogglesTheSpeedExceptWhilePaused) {
     EXPECT_EQ(Time::timeScale, 0.0f) << "the pause keeps the game frozen";
     EXPECT_FALSE(config->isDobleSpeed);
     Time::timeScale = 1;
+}
+
+// The battle on the shipped levels, one shot per backdrop with the first enemies on the field and
+// the new-enemy button up, for a reviewer (written only when HOLDLINE_TEST_SHOTS names a folder).
+class GameplayShotsTest : public test::BattleFixture {};
+
+TEST_F(GameplayShotsTest, OneBattlePerBackdropForReview) {
+    const char* keep = std::getenv("HOLDLINE_TEST_SHOTS");
+    if (!keep) GTEST_SKIP() << "set HOLDLINE_TEST_SHOTS to a folder to get the shots";
+    ASSERT_TRUE(Renderer::Instance().AttachOffscreen(1280, 720));
+    std::string error;
+    for (int level : {1, 16, 30, 35}) {
+        LoadBattle(level);
+        Run(0.5);
+        ASSERT_TRUE(Renderer::Instance().SaveScreenshot(
+            std::filesystem::path(keep) / ("title_" + std::to_string(level) + ".png"), &error))
+            << error;
+        Run(9.0);
+        Gameplay()->gold = 1234;
+        Screen()->SetNewEnemy(level < 30 ? "02" : "07");
+        Lanes()->ShowUnitPositionsAvailable();
+        Run(0.5);
+        ASSERT_TRUE(Renderer::Instance().SaveScreenshot(
+            std::filesystem::path(keep) / ("battle_" + std::to_string(level) + ".png"), &error))
+            << error;
+    }
+    Renderer::Instance().Detach();
 }
 
 }  // namespace
