@@ -6,11 +6,12 @@ so screens up to 21:9 fill with field instead of bars. Bands (y down): the horiz
 (0..130), the lane field (130..600), kept calm so the characters stand out, and the ground under
 the card bar (600..720). The barricade stands at the canvas's left edge.
 
-Run: python3 tools/backdrops/backdrops.py   (the output is committed; the build cooks it)
+Run: python3 tools/backdrops/backdrops.py [OUT_DIR]   (the output is committed; the build cooks it)
 """
 import math
 import os
 import random
+import sys
 
 W, H = 1680, 720
 X0 = 200  # left edge of the design canvas inside the backdrop
@@ -104,6 +105,22 @@ def bag_grad(light, mid, dark):
     return grad("bag", [(0, light, None), (0.55, mid, None), (1, dark, None)])
 
 
+def stage(sky, ground, bag, band, extra_defs=()):
+    """The parts every backdrop shares: its sky and ground gradients (offset, colour pairs), the
+    barricade's bag colours, the band under the card bar. Returns the defs, the sky, the field and
+    what is drawn over the field's details (shade, barricade, band)."""
+    defs = [grad("sky", [(o, c, None) for o, c in sky], y1=0, y2=FIELD_TOP, units="userSpaceOnUse"),
+            grad("ground", [(o, c, None) for o, c in ground], y1=FIELD_TOP, y2=FIELD_BOTTOM,
+                 units="userSpaceOnUse"),
+            bag_grad(*bag), *extra_defs]
+    band_def, band_body = bottom_band(*band)
+    shade_def, shade = field_shade()
+    defs += [band_def, shade_def]
+    sky_body = f'<rect width="{W}" height="{FIELD_TOP}" fill="url(#sky)"/>'
+    field = f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="{FIELD_BOTTOM - FIELD_TOP}" fill="url(#ground)"/>'
+    return defs, sky_body, field, shade + sandbags("bag") + band_body
+
+
 def cloud(x, y, s, fill="#ffffff", shade="#d6e6f0"):
     parts = [(0, 0, 34), (30, -14, 38), (64, -4, 32), (92, 6, 24), (-28, 8, 24)]
     body = "".join(f'<circle cx="{x + dx * s:.0f}" cy="{y + dy * s:.0f}" r="{r * s:.0f}"/>' for dx, dy, r in parts)
@@ -115,14 +132,11 @@ def cloud(x, y, s, fill="#ffffff", shade="#d6e6f0"):
 
 def meadow():
     rng = random.Random(1)
-    defs = [grad("sky", [(0, "#5fb6e6", None), (1, "#d3eef3", None)], y1=0, y2=FIELD_TOP, units="userSpaceOnUse"),
-            grad("grass", [(0, "#8ab24c", None), (0.5, "#7ca340", None), (1, "#6a8f34", None)],
-                 y1=FIELD_TOP, y2=FIELD_BOTTOM, units="userSpaceOnUse"),
-            bag_grad("#ecd7a2", "#cfb47a", "#9a7c48")]
-    band_def, band = bottom_band("#6c8a34", "#56742a", "#3c5420", "#a7b0b5")
-    shade_def, shade = field_shade()
-    defs += [band_def, shade_def]
-    body = [f'<rect width="{W}" height="{FIELD_TOP}" fill="url(#sky)"/>',
+    defs, sky, field, front = stage(
+        [(0, "#5fb6e6"), (1, "#d3eef3")],
+        [(0, "#8ab24c"), (0.5, "#7ca340"), (1, "#6a8f34")],
+        ("#ecd7a2", "#cfb47a", "#9a7c48"), ("#6c8a34", "#56742a", "#3c5420", "#a7b0b5"))
+    body = [sky,
             cloud(330, 40, 0.6), cloud(900, 30, 0.5), cloud(1420, 46, 0.55),
             hills(96, 40, 260, rng, "#b8d6dc", opacity=".9"),
             hills(112, 26, 90, rng, "#5f8a34", stroke="#47702a"),
@@ -133,14 +147,14 @@ def meadow():
             '<g transform="translate(560,46)"><path d="M6,70 L12,16 H20 L26,70 Z" fill="#e8dcc0" stroke="#2b1d0e" stroke-width="2.5"/>'
             '<g stroke="#2b1d0e" stroke-width="2" fill="#f6f1e4"><path d="M16,16 L-10,-4 L-6,-9 Z"/><path d="M16,16 L38,-8 L42,-3 Z"/>'
             '<path d="M16,16 L40,36 L35,40 Z"/><path d="M16,16 L-6,40 L-10,35 Z"/></g><circle cx="16" cy="16" r="4" fill="#2b1d0e"/></g>',
-            f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="{FIELD_BOTTOM - FIELD_TOP}" fill="url(#grass)"/>',
+            field,
             hills(FIELD_TOP + 2, 14, 70, rng, "#5f8a34", stroke="#47702a").replace(f"L0,{H}", f"L0,{FIELD_TOP + 8}", 1)
             .replace(f"M0,{H}", f"M0,{FIELD_TOP + 8}").replace(f"L{W},{H} Z", f"L{W},{FIELD_TOP + 8} Z"),
             scatter(rng, 60, blot("#c9b27a", (5, 12), 0.3)),
             scatter(rng, 170, tuft("#5d8a2e")),
             scatter(rng, 70, tuft("#a9cc62")),
             scatter(rng, 26, lambda x, y, r: f'<circle cx="{x:.0f}" cy="{y:.0f}" r="3" fill="{r.choice(["#fff4c2", "#f7d34a", "#f3a6b8"])}" stroke="#2b1d0e" stroke-width="1"/>'),
-            shade, sandbags("bag"), band]
+            front]
     return svg(defs, "\n".join(body))
 
 
@@ -173,14 +187,10 @@ def palm(x, base, s=1.0):
 
 def desert():
     rng = random.Random(2)
-    defs = [grad("sky", [(0, "#f0b66a", None), (0.6, "#f7d9a0", None), (1, "#fbe9c4", None)], y1=0, y2=FIELD_TOP,
-                 units="userSpaceOnUse"),
-            grad("sand", [(0, "#e0bd80", None), (0.5, "#d6b071", None), (1, "#c89c5c", None)],
-                 y1=FIELD_TOP, y2=FIELD_BOTTOM, units="userSpaceOnUse"),
-            bag_grad("#c9d3a0", "#9fae6c", "#6f7e44")]
-    band_def, band = bottom_band("#b48a4c", "#9a7340", "#6e5030", "#a08a6a")
-    shade_def, shade = field_shade()
-    defs += [band_def, shade_def]
+    defs, sky, field, front = stage(
+        [(0, "#f0b66a"), (0.6, "#f7d9a0"), (1, "#fbe9c4")],
+        [(0, "#e0bd80"), (0.5, "#d6b071"), (1, "#c89c5c")],
+        ("#c9d3a0", "#9fae6c", "#6f7e44"), ("#b48a4c", "#9a7340", "#6e5030", "#a08a6a"))
     town = []
     x = 40
     while x < W - 60:
@@ -195,11 +205,11 @@ def desert():
     tower = (f'<g transform="translate(980,0)"><rect x="0" y="30" width="40" height="{FIELD_TOP - 26}" fill="#e9c48a" stroke="{INK}" stroke-width="2.5"/>'
              f'<path d="M-4,32 Q20,-6 44,32 Z" fill="#5aa0a8" stroke="{INK}" stroke-width="2.5"/><path d="M20,6 v-10" stroke="{INK}" stroke-width="2.5"/>'
              f'<path d="M14,48 h12 v16 h-12 Z" fill="#5a3a1e"/></g>')
-    body = [f'<rect width="{W}" height="{FIELD_TOP}" fill="url(#sky)"/>',
+    body = [sky,
             '<circle cx="1320" cy="48" r="30" fill="#fff3cf" opacity=".9"/>',
             hills(86, 30, 300, rng, "#e8c48e", opacity=".8"),
             tower, "".join(town),
-            f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="{FIELD_BOTTOM - FIELD_TOP}" fill="url(#sand)"/>',
+            field,
             f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="8" fill="#b98548" opacity=".5"/>',
             scatter(rng, 40, lambda x, y, r: f'<path d="M{x:.0f},{y:.0f} q{r.uniform(20, 60):.0f},-6 {r.uniform(60, 140):.0f},0" stroke="#c29558" stroke-width="3" fill="none" stroke-linecap="round" opacity=".45"/>'),
             scatter(rng, 50, blot("#a87c44", (3, 7), 0.5)),
@@ -207,7 +217,7 @@ def desert():
             scatter(rng, 7, lambda x, y, r: f'<g transform="translate({x:.0f},{y:.0f})"><path d="M0,0 v-16 M0,-8 h-6 v-6 M0,-10 h6 v-5" stroke="{INK}" stroke-width="5" stroke-linecap="round" fill="none"/>'
                                             f'<path d="M0,0 v-16 M0,-8 h-6 v-6 M0,-10 h6 v-5" stroke="#6f9a40" stroke-width="3" stroke-linecap="round" fill="none"/></g>',
                     y_min=FIELD_TOP + 30),
-            shade, sandbags("bag"), band]
+            front]
     return svg(defs, "\n".join(body))
 
 
@@ -235,13 +245,10 @@ def cottage(x, base, w, h):
 
 def snow():
     rng = random.Random(3)
-    defs = [grad("sky", [(0, "#8fa9c4", None), (1, "#dfe8ef", None)], y1=0, y2=FIELD_TOP, units="userSpaceOnUse"),
-            grad("snow", [(0, "#d2dde6", None), (0.5, "#c6d3de", None), (1, "#b4c3d0", None)],
-                 y1=FIELD_TOP, y2=FIELD_BOTTOM, units="userSpaceOnUse"),
-            bag_grad("#e4dcc8", "#c2b89c", "#8e846a")]
-    band_def, band = bottom_band("#7d8c9a", "#66757f", "#48535c", "#b9c4cc")
-    shade_def, shade = field_shade()
-    defs += [band_def, shade_def]
+    defs, sky, field, front = stage(
+        [(0, "#8fa9c4"), (1, "#dfe8ef")],
+        [(0, "#d2dde6"), (0.5, "#c6d3de"), (1, "#b4c3d0")],
+        ("#e4dcc8", "#c2b89c", "#8e846a"), ("#7d8c9a", "#66757f", "#48535c", "#b9c4cc"))
     trees = []
     x = 20
     while x < W:
@@ -251,11 +258,11 @@ def snow():
         else:
             trees.append(pine(x, FIELD_TOP + 4, rng.uniform(1.0, 1.5)))
             x += rng.randint(26, 48)
-    body = [f'<rect width="{W}" height="{FIELD_TOP}" fill="url(#sky)"/>',
+    body = [sky,
             hills(80, 46, 280, rng, "#c6d2de", opacity=".95"),
             hills(100, 20, 120, rng, "#e6edf3", stroke="#a8b8c6"),
             "".join(trees),
-            f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="{FIELD_BOTTOM - FIELD_TOP}" fill="url(#snow)"/>',
+            field,
             f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="6" fill="#9fb0c0" opacity=".6"/>',
             scatter(rng, 22, lambda x, y, r: f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{r.uniform(30, 70):.0f}" ry="{r.uniform(8, 14):.0f}" fill="#a8bccd" opacity=".45"/>'),
             scatter(rng, 40, lambda x, y, r: f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{r.uniform(10, 22):.0f}" ry="4" fill="#eef3f7" opacity=".7"/>'),
@@ -266,7 +273,7 @@ def snow():
                     f'<path d="M{fx},{FIELD_TOP + 16} v-18" stroke="#8a6a4a" stroke-width="3" stroke-linecap="round"/>'
                     for fx in range(640, 1040, 36)),
             f'<path d="M636,{FIELD_TOP + 4} H1040" stroke="#8a6a4a" stroke-width="3"/>',
-            shade, sandbags("bag"), band]
+            front]
     return svg(defs, "\n".join(body))
 
 
@@ -294,16 +301,12 @@ def ruin(x, base, w, h, rng):
 
 def night():
     rng = random.Random(4)
-    defs = [grad("sky", [(0, "#0f1430", None), (0.7, "#2a2f5a", None), (1, "#4a3f66", None)], y1=0, y2=FIELD_TOP,
-                 units="userSpaceOnUse"),
-            grad("ground", [(0, "#5e6274", None), (0.5, "#575b6c", None), (1, "#4c5060", None)],
-                 y1=FIELD_TOP, y2=FIELD_BOTTOM, units="userSpaceOnUse"),
-            bag_grad("#b9b096", "#958b70", "#635c48"),
-            '<radialGradient id="fire" cx="0.5" cy="0.6" r="0.5"><stop offset="0" stop-color="#ffb04a" stop-opacity="0.55"/>'
-            '<stop offset="1" stop-color="#ff7a2a" stop-opacity="0"/></radialGradient>']
-    band_def, band = bottom_band("#3e4152", "#33364a", "#22243a", "#7a7f90")
-    shade_def, shade = field_shade()
-    defs += [band_def, shade_def]
+    defs, sky, field, front = stage(
+        [(0, "#0f1430"), (0.7, "#2a2f5a"), (1, "#4a3f66")],
+        [(0, "#5e6274"), (0.5, "#575b6c"), (1, "#4c5060")],
+        ("#b9b096", "#958b70", "#635c48"), ("#3e4152", "#33364a", "#22243a", "#7a7f90"),
+        extra_defs=['<radialGradient id="fire" cx="0.5" cy="0.6" r="0.5"><stop offset="0" stop-color="#ffb04a" stop-opacity="0.55"/>'
+            '<stop offset="1" stop-color="#ff7a2a" stop-opacity="0"/></radialGradient>'])
     stars = "".join(f'<circle cx="{rng.uniform(0, W):.0f}" cy="{rng.uniform(4, 70):.0f}" r="{rng.uniform(0.8, 1.8):.1f}" fill="#fff8dc" opacity="{rng.uniform(0.5, 1):.2f}"/>'
                     for _ in range(70))
     skyline = []
@@ -313,12 +316,12 @@ def night():
         h = rng.randint(50, 105)
         skyline.append(ruin(x, FIELD_TOP + 4, w, h, rng))
         x += w + rng.randint(-6, 14)
-    body = [f'<rect width="{W}" height="{FIELD_TOP}" fill="url(#sky)"/>', stars,
-            '<circle cx="1240" cy="44" r="26" fill="#f6efcf"/><circle cx="1252" cy="38" r="24" fill="#20264a" opacity=".0"/>'
+    body = [sky, stars,
+            '<circle cx="1240" cy="44" r="26" fill="#f6efcf"/>'
             '<circle cx="1232" cy="40" r="5" fill="#dcd3ae"/><circle cx="1248" cy="54" r="3.5" fill="#dcd3ae"/>',
             hills(92, 26, 200, rng, "#1b1f3a", opacity=".9"),
             "".join(skyline),
-            f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="{FIELD_BOTTOM - FIELD_TOP}" fill="url(#ground)"/>',
+            field,
             f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="10" fill="#2c2f46" opacity=".6"/>',
             # faded lane paint of the old road and cracks in the asphalt
             "".join(f'<rect x="{lx}" y="{FIELD_TOP + 226}" width="60" height="6" rx="3" fill="#b8b08a" opacity=".22"/>' for lx in range(0, W, 120)),
@@ -327,16 +330,19 @@ def night():
             scatter(rng, 12, blot("#44475a", (14, 30), 0.6)),
             # embers glowing at the foot of the ruins
             "".join(f'<ellipse cx="{fx}" cy="{FIELD_TOP + 6}" rx="70" ry="40" fill="url(#fire)"/>' for fx in (420, 880, 1330)),
-            shade, sandbags("bag"), band]
+            front]
     return svg(defs, "\n".join(body))
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for i, draw in enumerate((meadow, desert, snow, night), start=1):
-        with open(os.path.join(OUT, f"bg_stage_{i}.svg"), "w") as f:
+STAGES = (meadow, desert, snow, night)
+
+
+def main(out=OUT):
+    os.makedirs(out, exist_ok=True)
+    for i, draw in enumerate(STAGES, start=1):
+        with open(os.path.join(out, f"bg_stage_{i}.svg"), "w") as f:
             f.write(draw())
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1] if len(sys.argv) > 1 else OUT)

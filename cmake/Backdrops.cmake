@@ -1,0 +1,8 @@
+# The battlefield backdrops are drawn by tools/backdrops; the test checks the shipped SVGs are its
+# output.
+
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+
+add_test(NAME Backdrops.GeneratorWritesTheShippedBackdrops
+  COMMAND "${Python3_EXECUTABLE}" -B -m unittest -v backdrops_test
+  WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/tests/tools")
