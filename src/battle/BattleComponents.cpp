@@ -5,6 +5,7 @@
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
 #include "battle/LevelController.h"
+#include "battle/SkillSelect.h"
 #include "battle/UnitController.h"
 #include "battle/UnitSelect.h"
 
@@ -18,6 +19,7 @@ void RegisterBattleComponents() {
     RegisterUnitComponents();
     RegisterBulletComponents();
     RegisterEnemyComponents();
+    RegisterSkillSelectComponents();
 }
 
 }  // namespace hl

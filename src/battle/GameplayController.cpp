@@ -96,8 +96,6 @@ void GameplayController::OnDestroy() {
     StopAllRoutines();
 }
 
-void GameplayController::SetSkillSelect() {}
-
 void GameplayController::FirstLoadLevel() {
     Ref<GameplayController> self(this);
     auto start = [self] {

@@ -4,6 +4,7 @@
 #include "data/LevelDataController.h"
 #include "data/QuestDataController.h"
 #include "data/RewardController.h"
+#include "data/SkillDataController.h"
 #include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -21,6 +22,10 @@ void RegisterDataComponents() {
         .Field("minTimeToShoot", &UnitDataController::minTimeToShoot);
     registry.Register<EnemyDataController>("EnemyDataController");
     registry.Register<RewardController>("RewardController");
+    registry.Register<SkillDataController>("SkillDataController")
+        .Field("increasePercentPerUpgrade", &SkillDataController::increasePercentPerUpgrade)
+        .Field("firstGemRequireUpgrade", &SkillDataController::firstGemRequireUpgrade)
+        .Field("increasePercentGemPerUpgrade", &SkillDataController::increasePercentGemPerUpgrade);
 }
 
 }  // namespace hl
