@@ -91,6 +91,8 @@ void Skill_01::CollisionController(GameObject* obj) {
     boxCollider.Reset();
     HitEnemy(obj, EffectOf(&SkillDataController::skill_01_data).Damage);
     Shake();
+    // The blast rises over the enemies the armed mine lay under.
+    if (SpriteRenderer* picture = spriteRenderer.Get()) picture->sortingOrder = kBlastOrder;
     Ref<GameObject> root(SkillObject());
     Master::PlayAnimation(
         spriteRenderer.Get(), kAnimation, 20, 32, kFrameTime, false,

@@ -14,6 +14,7 @@ class Skill_01 : public SkillController {
   public:
     static constexpr const char* kAnimation = "Textures/Skills/Skill_01/SkillAnimation";
     static constexpr float kFrameTime = 0.06f;
+    static constexpr int kBlastOrder = 20;
 
     float damage = 3;  // replaced on the first frame by the upgraded value
     Ref<BoxCollider2D> boxCollider;
