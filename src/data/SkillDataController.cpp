@@ -65,12 +65,15 @@ void SkillDataController::LoadSkillData() {
         effect->TimeCountdown = record.TimeCountdown;
         effect->UnlockAtLevel = record.UnlockAtLevel;
     }
-    // A missing document has been reported by the loader already.
-    if (listSkillsData && !missing.empty())
+    // A missing document has been reported by the loader already; the battle reloads the
+    // document, which cannot change while the game runs, so it is reported once.
+    if (listSkillsData && !missing.empty() && !isDocumentOrderReported) {
+        isDocumentOrderReported = true;
         spdlog::error(
             "Skill document '{}' must hold the skills 01, 02, 03 in this order; skill(s) {} "
             "are missing or out of place",
             kResourcePath, missing);
+    }
 }
 
 void SkillDataController::LoadSkillsAvaiable() {

@@ -50,8 +50,8 @@ class SkillDataController : public Component {
     void LoadAllSkillData();
     // Reads the document and copies the catalogue fields of its first three records, by
     // position, into the effect records. A document that lacks one of the skills "01", "02",
-    // "03" at its place is logged once, naming the document; those effect records keep empty
-    // catalogue fields.
+    // "03" at its place is logged once per controller, naming the document; those effect records
+    // keep empty catalogue fields.
     void LoadSkillData();
     // Skills with UnlockAtLevel ≤ last completed level + 1.
     void LoadSkillsAvaiable();
@@ -79,6 +79,9 @@ class SkillDataController : public Component {
     SkillData* EffectRecord(int index);
 
     static std::string UpgradeKey(std::string_view skillID);
+
+  private:
+    bool isDocumentOrderReported = false;
 };
 
 }  // namespace hl
