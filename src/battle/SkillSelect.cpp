@@ -121,7 +121,10 @@ void SkillSelect::OnTouchUp() {
     isSelected = false;
     SkillController* placing = Placing();
     skill.Reset();
-    if (placing && placing->Set()) StartCountdown();
+    if (!placing) return;
+    // The last move may not have reached the skill yet; it acts where the finger left.
+    placing->OnChoosingPosition();
+    if (placing->Set()) StartCountdown();
 }
 
 // ---------------------------------------------------------------- cooldown
