@@ -89,8 +89,18 @@ void EffectController::Update() {
     if (Time::timeScale <= 0) StepFrozenParticles();
 
     if (shakeTime > 0) {
-        for (Camera* cam : SelectCameras(cameraGetShake))
-            cam->transform().localPosition = RandomInsideUnitSphere() * shakeAmount;
+        // Cameras rest off their parents' origins (the battle camera sits at the middle of the
+        // battle root), so the shake jitters around where each one rested before its first
+        // shake, and later shakes do not wander off from a previous offset.
+        std::erase_if(shakeRest_, [](const auto& r) { return !r.first; });
+        for (Camera* cam : SelectCameras(cameraGetShake)) {
+            auto rest = std::find_if(shakeRest_.begin(), shakeRest_.end(),
+                                     [cam](const auto& r) { return r.first.Get() == cam; });
+            if (rest == shakeRest_.end())
+                rest = shakeRest_.emplace(shakeRest_.end(), Ref<Camera>(cam),
+                                          cam->transform().localPosition);
+            cam->transform().localPosition = rest->second + RandomInsideUnitSphere() * shakeAmount;
+        }
         if (Time::deltaTime > 0)
             shakeTime -= Time::deltaTime * shakeDecreaseFactor;
         else

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -22,7 +23,8 @@ class EffectController : public Component {
     float shakeTime = 0.0f;            // shaking while above 0
     int cameraGetShake = 1;            // camera selector, see SelectCameras
 
-    // Replaces any running shake.
+    // Replaces any running shake. Each camera jitters around where it rested before it was first
+    // shaken and keeps its last offset from there.
     void ShakeCamera(int cameraGetShake, float shakeTime, float shakeAmount,
                      float shakeDecreaseFactor);
     // Steps the widget's fill amount from startAmount every 0.02 s of game time; a full range of 1
@@ -45,6 +47,8 @@ class EffectController : public Component {
 
   private:
     void StepFrozenParticles();
+    // Where each camera shaken so far rested before its first shake.
+    std::vector<std::pair<Ref<Camera>, Vec3>> shakeRest_;
 };
 
 }  // namespace hl

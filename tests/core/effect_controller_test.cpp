@@ -120,6 +120,18 @@ TEST_F(EffectTest, ShakeMovesSelectedCamerasToFreshPointsInsideTheRadius) {
     EXPECT_LE(dialog->transform().localPosition.Length(), 2.0f + 1e-5f);
 }
 
+TEST_F(EffectTest, ACameraRestingOffItsOriginShakesAroundItsRestingPlace) {
+    Camera* battle = MakeCamera("Battle Camera");
+    SceneCameras::battle = battle;
+    const Vec3 rest{640, 360, 0};
+    battle->transform().localPosition = rest;
+    for (int shake = 0; shake < 20; ++shake) {  // one after another, as rockets land
+        fx->ShakeCamera(1, 0.1f, 3, 1);
+        FramesToRunDown();
+        EXPECT_LE((battle->transform().localPosition - rest).Length(), 3.0f + 1e-4f);
+    }
+}
+
 TEST_F(EffectTest, SelectorsPickCamerasInOrderAndSkipMissingOnes) {
     Camera* battle = MakeCamera("Battle");
     Camera* gameplayUI = MakeCamera("Gameplay UI");

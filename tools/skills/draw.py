@@ -141,7 +141,7 @@ def rocket_frame(i):
     if i < ROCKET_FLIGHT:
         flame = (0.2, 1.0, 0.55, 0.85, 0.4)[i]
         # Tilted toward its landing point (150 to the right over its fall).
-        c.add(f'<g transform="rotate(-17 100 100)">{rocket(c, 100, 100, 90, flame)}</g>')
+        c.add(f'<g transform="rotate(-17 100 100)">{rocket(c, 100, 100, 66, flame)}</g>')
     else:
         c.body.append(_inner(effects.explosion(i - ROCKET_FLIGHT)))
     return c.svg(200, 200)
