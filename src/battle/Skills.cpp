@@ -30,7 +30,7 @@ void ReportQuest(const char* questID) {
 
 // The effect records live in the catalogue; a skill made without one uses the base values.
 template <class Record>
-Record EffectOf(Record SkillDataController::* field) {
+Record EffectOf(Record SkillDataController::*field) {
     if (SkillDataController* catalogue = Master::SkillData.Get()) return catalogue->*field;
     return Record{};
 }
@@ -147,9 +147,10 @@ bool Skill_03::Set() {
     ReportQuest("05");
     GameObject* marker = SkillObject();
     GameObject* skills = SkillsRoot();
-    GameObject* plane = pf_airplane && skills ? Engine::Get().Instantiate(pf_airplane, skills)
-                                              : nullptr;
-    Skill_03_Ariplane* flight = plane ? plane->GetComponentInChildren<Skill_03_Ariplane>() : nullptr;
+    GameObject* plane =
+        pf_airplane && skills ? Engine::Get().Instantiate(pf_airplane, skills) : nullptr;
+    Skill_03_Ariplane* flight =
+        plane ? plane->GetComponentInChildren<Skill_03_Ariplane>() : nullptr;
     if (flight) {
         flight->SetAttribute(marker->transform().localPosition, dropRocketPoints,
                              EffectOf(&SkillDataController::skill_03_data).Damage, marker);

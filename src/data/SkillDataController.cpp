@@ -34,10 +34,14 @@ void SkillDataController::LoadAllSkillData() {
 
 SkillData* SkillDataController::EffectRecord(int index) {
     switch (index) {
-        case 0: return &skill_01_data;
-        case 1: return &skill_02_data;
-        case 2: return &skill_03_data;
-        default: return nullptr;
+        case 0:
+            return &skill_01_data;
+        case 1:
+            return &skill_02_data;
+        case 2:
+            return &skill_03_data;
+        default:
+            return nullptr;
     }
 }
 

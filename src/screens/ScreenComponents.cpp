@@ -2,7 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "core/Master.h"
+#include "data/SkillDataController.h"
 #include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
@@ -32,22 +37,32 @@ void RegisterDialog(ComponentRegistry& r, const std::string& name) {
 
 // The scene's screen controller (the battle screen after a win) opens the dialog; the unlock
 // chain goes on at once when it cannot.
-void ShowNewUnitUnlockDialog(const std::string& unitIDs, std::function<void()> actionAfterClose) {
+void ShowUnlockDialog(const std::string& dialogName, const std::string& ids,
+                      std::function<void()> actionAfterClose) {
     if (UIController* ui = Master::UI.Get()) {
-        if (ui->ShowDialog(UIController::Dialog::ListDialogs::NewUnitUnlockDialog, 0.3f, {unitIDs},
-                           nullptr, actionAfterClose, DialogController::ShowDialogType::FromTop,
-                           true, false, true)) {
+        if (ui->ShowDialog(dialogName, 0.3f, {ids}, nullptr, actionAfterClose,
+                           DialogController::ShowDialogType::FromTop, true, false, true)) {
             return;
         }
     }
-    spdlog::error("the new-unit dialog for '{}' could not open; continuing without it", unitIDs);
+    spdlog::error("the dialog '{}' for '{}' could not open; continuing without it", dialogName,
+                  ids);
     if (actionAfterClose) actionAfterClose();
+}
+void ShowNewUnitUnlockDialog(const std::string& unitIDs, std::function<void()> actionAfterClose) {
+    ShowUnlockDialog(UIController::Dialog::ListDialogs::NewUnitUnlockDialog, unitIDs,
+                     std::move(actionAfterClose));
+}
+void ShowNewSkillUnlockDialog(const std::string& skillIDs, std::function<void()> actionAfterClose) {
+    ShowUnlockDialog(UIController::Dialog::ListDialogs::NewSkillUnlockDialog, skillIDs,
+                     std::move(actionAfterClose));
 }
 }  // namespace
 
 void RegisterScreenComponents() {
     Master::ratingDialogHook = &ShowRatingDialogIfDue;
     UnitDataController::newUnitUnlockDialogHook = &ShowNewUnitUnlockDialog;
+    SkillDataController::newSkillUnlockDialogHook = &ShowNewSkillUnlockDialog;
     auto& r = ComponentRegistry::Get();
     r.Register<UIControllerFirstMenu>("UIControllerFirstMenu");
     r.Register<UIControllerMenu>("UIControllerMenu").Field("panels", &UIControllerMenu::panels);

@@ -26,9 +26,7 @@ class SkillFixture : public BattleFixture {
             if (card->skillData.SkillID == id) return card;
         return nullptr;
     }
-    Vec2 ScreenOf(Vec3 world) const {
-        return Gameplay()->camera->WorldToScreenPoint(world).xy();
-    }
+    Vec2 ScreenOf(Vec3 world) const { return Gameplay()->camera->WorldToScreenPoint(world).xy(); }
     Vec2 ScreenOf(GameObject* o) const { return ScreenOf(o->transform().position()); }
     // A point of the battle root's design frame (x 0..1280 left to right, y 0..720 upward).
     Vec2 ScreenOfLocal(float x, float y) const {

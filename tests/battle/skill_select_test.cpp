@@ -52,9 +52,9 @@ TEST_F(SkillSelectTest, OneCardPerSkillInOrderLockedUntilItsLevel) {
         EXPECT_FALSE(card->countdown->gameObject().activeSelf());
         auto* icon = Master::GetChildByName(&card->gameObject(), "Icon")->GetComponent<Picture>();
         const std::string id = card->skillData.SkillID;
-        EXPECT_EQ(icon->picture, card->isLock ? std::string("Textures/Skills/skill_locked")
-                                              : "Textures/Skills/Skill_" + id + "/Skill_" + id +
-                                                    "_Icon");
+        EXPECT_EQ(icon->picture, card->isLock
+                                     ? std::string("Textures/Skills/skill_locked")
+                                     : "Textures/Skills/Skill_" + id + "/Skill_" + id + "_Icon");
         if (card->isLock) {
             EXPECT_FLOAT_EQ(icon->color.a, 0.7f);
             EXPECT_EQ(icon->gameObject().GetComponent<Button>(), nullptr);

@@ -26,6 +26,16 @@ class SkillViewTest : public test::SkillFixture {
                                        std::filesystem::path(keep) / ("skill_" + name + ".png"),
                                        std::filesystem::copy_options::overwrite_existing);
     }
+    // Presses the card and moves the finger to `to`, still down.
+    void Hold(const std::string& id, Vec2 to) {
+        const Vec2 from = ScreenOf(&Card(id)->gameObject());
+        engine_.input().PressAt(from);
+        engine_.Tick(test::kFrame);
+        for (int i = 1; i <= 10; ++i) {
+            engine_.input().MoveTo(from + (to - from) * (i / 10.0f));
+            engine_.Tick(test::kFrame);
+        }
+    }
     bool Drawn(const std::string& name) const {
         std::vector<std::string> drawn = Renderer::Instance().LastDrawnObjects();
         return std::find(drawn.begin(), drawn.end(), name) != drawn.end();
@@ -55,30 +65,24 @@ TEST_F(SkillViewTest, TheMineTheFreezeCircleAndTheAirStrikeAreDrawnOverTheBattle
 
     // The freeze circle held over a crowd, then the crowd frozen.
     std::vector<EnemyController*> crowd;
-    for (int i = 0; i < 4; ++i) crowd.push_back(Spawn(i % 2 ? "03" : "01", 1, 560.0f + 25 * i, 0));
-    for (EnemyController* e : crowd) {
-        Vec3 p = e->transform().localPosition;
-        e->transform().localPosition = {p.x, Lanes()->positionOfLane.at(1)->transform().localPosition.y, 0};
-    }
+    const float laneY = Lanes()->positionOfLane.at(1)->transform().localPosition.y;
+    for (int i = 0; i < 4; ++i)
+        crowd.push_back(Spawn(i % 2 ? "03" : "01", 1, 560.0f + 25 * i, laneY));
     Run(0.2);
-    SkillSelect* freeze = Card("02");
     const Vec3 feet = crowd[1]->transform().localPosition;
     const Vec2 target = ScreenOfLocal(feet.x + 45, feet.y + 55);  // the middle of its body
-    engine_.input().PressAt(ScreenOf(&freeze->gameObject()));
-    engine_.Tick(test::kFrame);
-    for (int i = 1; i <= 10; ++i) {
-        engine_.input().MoveTo(ScreenOf(&freeze->gameObject()) +
-                               (target - ScreenOf(&freeze->gameObject())) * (i / 10.0f));
-        engine_.Tick(test::kFrame);
-    }
+    Hold("02", target);
     Shot("freeze_circle");
     EXPECT_TRUE(Drawn("Sprite"));
     engine_.input().ReleaseAt(target);
     Run(0.4);
     Shot("frozen");
 
-    // The air strike over the middle lane: the plane crossing, rockets falling and exploding.
-    Use("03", ScreenOfLocal(640, 330));
+    // The air strike over the middle lane: the marker under the finger, then the plane
+    // crossing, rockets falling and exploding.
+    Hold("03", ScreenOfLocal(640, 330));
+    Shot("strike_marker");
+    engine_.input().ReleaseAt(ScreenOfLocal(640, 330));
     for (int i = 0; i < 18; ++i) {
         Run(i < 10 ? 0.25 : 0.06);  // the rockets land some 2.7 s after the release
         Shot("strike_" + std::to_string(i));

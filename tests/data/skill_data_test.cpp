@@ -173,8 +173,8 @@ TEST_F(SkillDataTest, ADocumentWithoutTheThreeSkillsInOrderIsOneErrorNamingIt) {
         for (int i = 0; i < 3; ++i) {
             const SkillData* effect = skills->EffectRecord(i);
             const bool filled = !effect->SkillName.empty();
-            const bool expected = std::find(c.inPlace.begin(), c.inPlace.end(),
-                                            effect->SkillID) != c.inPlace.end();
+            const bool expected =
+                std::find(c.inPlace.begin(), c.inPlace.end(), effect->SkillID) != c.inPlace.end();
             EXPECT_EQ(filled, expected) << effect->SkillID;
         }
         EXPECT_FLOAT_EQ(skills->skill_01_data.Damage, 30);  // the effect values stand
