@@ -63,6 +63,12 @@ void RegisterScreenComponents() {
     Master::ratingDialogHook = &ShowRatingDialogIfDue;
     UnitDataController::newUnitUnlockDialogHook = &ShowNewUnitUnlockDialog;
     SkillDataController::newSkillUnlockDialogHook = &ShowNewSkillUnlockDialog;
+    LevelCompleteDialog::skillUnlockCheck = [](std::function<void()> next) {
+        if (SkillDataController* skills = Master::SkillData.Get())
+            skills->CheckSkillUnlock(std::move(next));
+        else if (next)
+            next();
+    };
     auto& r = ComponentRegistry::Get();
     r.Register<UIControllerFirstMenu>("UIControllerFirstMenu");
     r.Register<UIControllerMenu>("UIControllerMenu").Field("panels", &UIControllerMenu::panels);

@@ -7,6 +7,7 @@
 #include "data/LevelDataController.h"
 #include "data/SkillDataController.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "screens/LevelCompleteDialog.h"
 #include "screens/ScreenFixture.h"
 
 namespace hl {
@@ -43,11 +44,13 @@ TEST_F(SkillUnlockDialogTest, OpensWithTheIdsAndTheChainGoesOnWhenItCloses) {
     })");
     auto* levels = engine_.CreateObject("Levels")->AddComponent<LevelDataController>();
     levels->lastLevel = 2;
-    auto* skills = engine_.CreateObject("Skills")->AddComponent<SkillDataController>();
+    engine_.CreateObject("Skills")->AddComponent<SkillDataController>();
     engine_.Tick(test::kFrame);
 
+    // The result dialog's unlock chain reaches the skills after the units.
+    ASSERT_TRUE(LevelCompleteDialog::skillUnlockCheck);
     int continued = 0;
-    skills->CheckSkillUnlock([&] { ++continued; });
+    LevelCompleteDialog::skillUnlockCheck([&] { ++continued; });
     ASSERT_EQ(Dialog::listDialogShowing.size(), 1u);
     auto* dialog = Dialog::listDialogShowing.back()->GetComponent<SkillIdsProbe>();
     ASSERT_NE(dialog, nullptr);

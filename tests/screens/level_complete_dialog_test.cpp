@@ -40,6 +40,8 @@ class LevelCompleteTest : public test::BattleFixture {
   protected:
     void SetUp() override {
         BattleFixture::SetUp();
+        // The skills' own announcement is tested with the skills; here the chain goes on.
+        LevelCompleteDialog::skillUnlockCheck = nullptr;
         UsePlainEnemy("01");
         TestLevel level;
         level.allowedDead = 5;
