@@ -1,6 +1,7 @@
 // holdline-sim as a newcomer runs it: the real binary, with HOME and XDG_DATA_HOME pointing at a
 // scratch folder that stands in for the player's own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -70,6 +71,26 @@ TEST_F(SimTest, HelpNamesOnlyScenesThatExistAndListShowsWhatATapReaches) {
     EXPECT_NE(listed.find("Button_Play\n"), std::string::npos) << listed;
     std::string inDialog = Sim("--do tap:Button_Exit --do wait:1 --do list");
     EXPECT_EQ(inDialog.rfind("Button_Yes\nButton_No\n", 0), 0u) << inDialog;
+}
+
+TEST_F(SimTest, BadBattleInputIsRefusedWithItsOwnStatus) {
+    struct Case {
+        const char* args;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"--scene Play --level 0 --bot none", "level below the catalogue"},
+             Case{"--scene Play --level 999 --bot none", "level above the catalogue"},
+             Case{"--scene Play --level 999 --hard --bot none", "level above the hard list"},
+             Case{"--scene Play --level 1 --bot cheater", "unknown bot"},
+             Case{"--scene FirstMenu --level 1", "a level outside the battle scene"},
+         }) {
+        int rc = -1;
+        std::string out = Sim(c.args, &rc);
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << c.why << ": status " << rc;
+        EXPECT_EQ(out.find("outcome="), std::string::npos) << c.why << ": " << out;
+    }
+    EXPECT_NE(Sim("--help").find("Exit status:"), std::string::npos);
 }
 
 }  // namespace
