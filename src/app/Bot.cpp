@@ -8,6 +8,7 @@
 #include "app/Driver.h"
 #include "battle/EnemyController.h"
 #include "battle/GameplayController.h"
+#include "battle/GoldDrop.h"
 #include "battle/LaneController.h"
 #include "battle/LevelController.h"
 #include "battle/UnitController.h"
@@ -27,6 +28,8 @@ constexpr float kFieldWidth = 1280.0f;
 constexpr float kDropMargin = 60.0f;
 // Enemy health one unit on a lane is expected to hold off before the lane wants another.
 constexpr float kHealthPerUnit = 150.0f;
+// Lifts a lane with enemies and no unit above every covered one.
+constexpr float kUncoveredLane = 1e6f;
 
 // Local x along the battlefield (0 at the left edge, 1280 at the right) of a battle object.
 float FieldX(const GameObject& object, const GameplayController& battle) {
@@ -104,36 +107,21 @@ bool Bot::ReloadEmptyUnit() {
 
 bool Bot::CollectCoin() {
     UIControllerGameplay* screen = Master::UIGameplay.Get();
-    if (!screen) return false;
-    std::vector<Coin> seen;
-    bool tapped = false;
-    ForEachCoin(screen->gameObject(), [&](GameObject& coin) {
-        Vec3 at = coin.transform().position();
-        seen.push_back({Ref<GameObject>(&coin), at});
-        if (tapped || IsRecent(&coin)) return;
-        // Only once it has come down and lies still: a falling coin slips from under the finger.
-        auto before = std::find_if(coins_.begin(), coins_.end(),
-                                   [&](const Coin& c) { return c.object == &coin; });
-        if (before == coins_.end() || before->at.x != at.x || before->at.y != at.y) return;
-        auto screenAt = Driver::ScreenPointOf(coin);
-        if (!screenAt) return;
-        Tap(*screenAt);
-        Remember(&coin, 120);  // it glides to the gold label and goes
+    GameObject* uiRoot = screen ? screen->uiRoot.Get() : nullptr;
+    if (!uiRoot) return false;
+    const int uiLayer = Layers::Index("UI");
+    for (GoldDrop* coin : uiRoot->GetComponentsInChildren<GoldDrop>()) {
+        // Only once it has come down (its body goes when it lands): a falling coin slips from
+        // under the finger.
+        if (coin->gameObject().layer != uiLayer || coin->rgBody2d || IsRecent(coin)) continue;
+        auto at = Driver::ScreenPointOf(coin->gameObject());
+        if (!at) continue;
+        Tap(*at);
+        Remember(coin, 120);  // it glides to the gold label and goes
         ++counts_.coins;
-        tapped = true;
-    });
-    coins_ = std::move(seen);
-    return tapped;
-}
-
-void Bot::ForEachCoin(GameObject& root, const std::function<void(GameObject&)>& visit) {
-    for (const auto& child : root.children()) {
-        if (!child->activeSelf() || child->destroyRequested()) continue;
-        if (child->name.starts_with(kCoinName))
-            visit(*child);
-        else
-            ForEachCoin(*child, visit);
+        return true;
     }
+    return false;
 }
 
 bool Bot::PlaceUnit() {
@@ -142,12 +130,12 @@ bool Bot::PlaceUnit() {
     GameObject* root = battle.gameplayRoot.Get();
     if (!root || battle.isBlockUnitSelectByEnemy) return false;
 
-    // The dearest card the battle lets us use now.
-    UnitSelect* card = nullptr;
+    // Usable cards the gold covers now (a card's own check runs only every 0.2 s, and the price
+    // is taken at the drop without a second look).
+    std::vector<UnitSelect*> cards;
     for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>())
-        if (!c->isLock && c->isCanSelect && (!card || c->unitData.Price > card->unitData.Price))
-            card = c;
-    if (!card) return false;
+        if (!c->isLock && c->isCanSelect && c->unitData.Price <= battle.gold) cards.push_back(c);
+    if (cards.empty()) return false;
 
     int laneCount = lanes.positionOfLane.empty() ? 0 : lanes.positionOfLane.rbegin()->first;
     std::vector<LaneView> views(static_cast<size_t>(laneCount) + 1);
@@ -171,32 +159,45 @@ bool Bot::PlaceUnit() {
         if (lane >= 1 && lane <= laneCount) ++views[static_cast<size_t>(lane)].units;
     }
 
-    // The lane that most wants help and has a free position behind its nearest enemy; on that
-    // lane the deepest free position, so later units stack in front of it.
+    // The lane that most wants help: a lane under attack with nobody on it comes first (one
+    // enemy through loses the battle), then the most pressed lane for its units.
+    int uncovered = 0;
+    for (const LaneView& view : views) uncovered += view.lane > 0 && view.units == 0 ? 1 : 0;
+    const LaneView* chosen = nullptr;
     GameObject* target = nullptr;
     float bestScore = 0;
     for (const LaneView& view : views) {
-        if (view.pressure <= 0) continue;
-        if (view.units > 0 && view.pressure < kHealthPerUnit * static_cast<float>(view.units))
-            continue;
-        float score = view.pressure / static_cast<float>(1 + view.units);
+        if (view.lane == 0) continue;
+        float score = 0;
+        if (view.units == 0)
+            score = view.pressure > 0 ? kUncoveredLane + view.pressure : 0;
+        else if (view.pressure >= kHealthPerUnit * static_cast<float>(view.units))
+            score = view.pressure / static_cast<float>(1 + view.units);
         if (score <= bestScore) continue;
-        GameObject* deepest = nullptr;
-        float deepestX = std::numeric_limits<float>::max();
-        for (auto& [position, unitObject] : lanes.listUnitAtPosition) {
-            GameObject* p = position.Get();
-            if (!p || unitObject || LaneOfPosition(*p) != view.lane) continue;
-            float x = FieldX(*p, battle);
-            if (x < view.nearestEnemyX - kDropMargin && x < deepestX) {
-                deepest = p;
-                deepestX = x;
-            }
+        if (GameObject* p = DeepestFreePosition(view.lane, view.nearestEnemyX)) {
+            chosen = &view;
+            target = p;
+            bestScore = score;
         }
-        if (!deepest) continue;
-        target = deepest;
-        bestScore = score;
     }
     if (!target) return false;
+
+    // While more than one lane has no unit, the cheapest card covers them sooner; otherwise the
+    // dearest. A unit for a lane that has one already leaves the gold for one more unit, for the
+    // next lane that an enemy enters with nobody on it.
+    auto cheaper = [](const UnitSelect* a, const UnitSelect* b) {
+        return a->unitData.Price < b->unitData.Price;
+    };
+    std::sort(cards.begin(), cards.end(), cheaper);
+    UnitSelect* card = nullptr;
+    if (chosen->units == 0) {
+        card = uncovered > 1 ? cards.front() : cards.back();
+    } else {
+        int reserve = uncovered > 0 ? cards.front()->unitData.Price : 0;
+        for (UnitSelect* c : cards)
+            if (battle.gold - c->unitData.Price >= reserve) card = c;
+    }
+    if (!card) return false;
     auto from = Driver::ScreenPointOf(card->gameObject());
     // Positions are hidden until the drag starts; their place on screen is known all the same.
     Camera* camera = battle.camera.Get();
@@ -204,6 +205,22 @@ bool Bot::PlaceUnit() {
     Drag(*from, camera->WorldToScreenPoint(target->transform().position()).xy());
     ++counts_.placed;
     return true;
+}
+
+GameObject* Bot::DeepestFreePosition(int lane, float nearestEnemyX) const {
+    GameplayController& battle = *Master::Gameplay;
+    GameObject* deepest = nullptr;
+    float deepestX = std::numeric_limits<float>::max();
+    for (auto& [position, unitObject] : Master::Lane->listUnitAtPosition) {
+        GameObject* p = position.Get();
+        if (!p || unitObject || LaneOfPosition(*p) != lane) continue;
+        float x = FieldX(*p, battle);
+        if (x < nearestEnemyX - kDropMargin && x < deepestX) {
+            deepest = p;
+            deepestX = x;
+        }
+    }
+    return deepest;
 }
 
 bool Bot::UpgradeUnit() {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -50,10 +49,6 @@ class Bot {
         enum class Kind { Press, Move, Release, Rest } kind;
         Vec2 at;
     };
-    struct Coin {
-        Ref<GameObject> object;
-        Vec3 at;  // where it was at the last decision
-    };
     struct Recent {
         Ref<Object> target;
         int64_t untilFrame;
@@ -64,9 +59,8 @@ class Bot {
     bool CollectCoin();
     bool PlaceUnit();
     bool UpgradeUnit();
-    // Coins are the objects named after their template under the battle screen's root.
-    static constexpr std::string_view kCoinName = "GoldDrop";
-    static void ForEachCoin(GameObject& root, const std::function<void(GameObject&)>& visit);
+    // The free position of the lane nearest its left end, clear of the nearest enemy.
+    GameObject* DeepestFreePosition(int lane, float nearestEnemyX) const;
 
     void Tap(Vec2 at);
     void Drag(Vec2 from, Vec2 to);
@@ -79,7 +73,6 @@ class Bot {
     Engine& engine_;
     std::deque<Touch> plan_;
     std::vector<Recent> recent_;
-    std::vector<Coin> coins_;
     Counts counts_;
     int64_t frame_ = 0;
 };

@@ -140,6 +140,11 @@ int BattleExit(hl::BattleOutcome outcome) {
     }
 }
 
+void DebugDump(hl::GameObject* o, int d) {
+    auto p = o->transform().position();
+    std::printf("%*s%s act=%d layer=%d pos=(%.2f,%.2f)\n", d * 2, "", o->name.c_str(), o->activeSelf(), o->layer, p.x, p.y);
+    if (d < 4) for (auto& c : o->children()) DebugDump(c.get(), d + 1);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,7 +203,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "holdline-sim: --level, --hard and --bot play the scene Play\n");
         return kBadInput;
     }
-    if (!botName.empty() && botName != "none") {  // TEMP: basic is wired once the battle links
+    if (!botName.empty() && !hl::Bot::IsKnown(botName)) {
         std::fprintf(stderr, "holdline-sim: unknown bot '%s' (one of: %s)\n", botName.c_str(),
                      std::string(hl::Bot::kNames).c_str());
         return kBadInput;
@@ -244,10 +249,17 @@ int main(int argc, char** argv) {
             if (botName.empty()) {
                 engine.RunFrames(n);
             } else {
+                if (botName != "none") bot.emplace(engine);
                 int64_t limit = frames >= 0 || seconds >= 0 ? n : -1;
-                summary = hl::PlayBattle(engine, nullptr, timeCap, limit);
+                summary = hl::PlayBattle(
+                    engine,
+                    [&bot] {
+                        if (bot) bot->BeforeFrame();
+                    },
+                    timeCap, limit);
                 code = BattleExit(summary->outcome);
             }
+            if (getenv("HL_DUMP")) for (hl::GameObject* r : engine.Roots()) if (r->name == "Gameplay Root") DebugDump(r, 0);
             hl::Driver driver(engine);
             for (const std::string& step : steps)
                 if (!RunStep(engine, driver, step)) code = kCannotRun;
@@ -257,7 +269,7 @@ int main(int argc, char** argv) {
                     std::printf("%s\n", name.c_str());
             engine.SendApplicationQuit();
             if (summary) {
-                hl::Bot::Counts acts{};
+                hl::Bot::Counts acts = bot ? bot->counts() : hl::Bot::Counts{};
                 std::printf(
                     "outcome=%s level=%d hard=%d seed=%u units_lost=%d enemies_escaped=%d "
                     "gold_end=%d game_time=%.1f frames=%lld cpu_us_per_frame=%.1f placed=%d "

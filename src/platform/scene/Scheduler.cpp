@@ -86,21 +86,20 @@ void Scheduler::RunQueue(Heap& heap, double now) {
             continue;
         }
         bool hostAway = t.kind == Kind::Invoke && !t.host->isActiveAndEnabled();
-        if (t.period > 0) {
-            // Repeating: keep cadence by adding the period to the due time. A beat that falls
-            // while the host is away is skipped, so a returning host resumes on its beat
-            // without a burst of missed calls.
-            std::function<void()> fn = t.fn;
-            t.due += t.period;
-            heap.push({t.due, e.id});
-            if (fn && !hostAway) fn();
-        } else if (t.period == 0) {
-            // Every frame, once.
-            std::function<void()> fn = t.fn;
-            t.due = now;
-            t.frame = Time::frameCount;
-            waiting_.push_back({t.due, e.id});
-            if (fn && !hostAway) fn();
+        if (t.period >= 0) {
+            if (t.period > 0) {
+                // Repeating: keep cadence by adding the period to the due time. A beat that falls
+                // while the host is away is skipped, so a returning host resumes on its beat
+                // without a burst of missed calls.
+                t.due += t.period;
+                heap.push({t.due, e.id});
+            } else {
+                // Every frame, once.
+                t.due = now;
+                t.frame = Time::frameCount;
+                waiting_.push_back({t.due, e.id});
+            }
+            if (t.fn && !hostAway) RunRepeating(e.id, t);
         } else if (hostAway) {
             // A one-shot invocation waits for its host's next active frame.
             waiting_.push_back(e);
@@ -111,6 +110,15 @@ void Scheduler::RunQueue(Heap& heap, double now) {
         }
     }
     for (const Entry& e : waiting_) heap.push(e);
+}
+
+void Scheduler::RunRepeating(uint64_t id, Task& t) {
+    // The callback is lent out of its task for the call rather than copied each beat: it may
+    // cancel its own task (which frees the task) or add tasks (which may move it).
+    std::function<void()> fn = std::move(t.fn);
+    t.fn = nullptr;
+    fn();
+    if (auto it = tasks_.find(id); it != tasks_.end()) it->second.fn = std::move(fn);
 }
 
 void Scheduler::Run() {

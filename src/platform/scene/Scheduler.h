@@ -61,6 +61,7 @@ class Scheduler {
 
     bool HostValid(const Task& t) const;
     void RunQueue(Heap& heap, double now);
+    void RunRepeating(uint64_t id, Task& t);
 
     std::unordered_map<uint64_t, Task> tasks_;
     Heap scaled_, real_;
