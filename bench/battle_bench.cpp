@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,9 +111,8 @@ class StressBattle {
         int kind = 0;
         for (auto& [position, unitObject] : lanes->listUnitAtPosition) {
             int lane = std::atoi(position->parent()->name.c_str() + 5);  // "Lane_<n>"
-            GameObject* o =
-                engine_->Instantiate(Master::GetUnitPrefabByID(Id(1 + kind++ % 8)),
-                                     battle->unitsRoot.Get());
+            GameObject* o = engine_->Instantiate(Master::GetUnitPrefabByID(Id(1 + kind++ % 8)),
+                                                 battle->unitsRoot.Get());
             o->transform().SetPosition(position->transform().position());
             lanes->SetUnitAtPosition(position.Get(), o);
             lanes->SetCharacterAtLane(o, lane);
@@ -126,8 +124,8 @@ class StressBattle {
         const int kinds[] = {1, 2, 3, 4, 5};
         for (int i = 0; i < enemies; ++i) {
             int lane = 1 + i % kLanes;
-            GameObject* o = engine_->Instantiate(Master::GetEnemyPrefabByID(Id(kinds[(i / kLanes) % 5])),
-                                                 battle->enemiesRoot.Get());
+            GameObject* o = engine_->Instantiate(
+                Master::GetEnemyPrefabByID(Id(kinds[(i / kLanes) % 5])), battle->enemiesRoot.Get());
             float y = lanes->positionOfLane[lane]->transform().localPosition.y - 30;
             // From the front unit (the first of each lane attack at once) to the right edge.
             const int perLane = (enemies + kLanes - 1) / kLanes;
@@ -235,7 +233,8 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
         Bot bot(*engine);
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
-        BattleSummary summary = PlayBattle(*engine, [&] { bot.BeforeFrame(); }, 1800);
+        BattleSummary summary = PlayBattle(
+            *engine, [&] { bot.BeforeFrame(); }, 1800);
         realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         gameSeconds += summary.gameTime;
@@ -275,7 +274,6 @@ void BM_StressBattleDraw(benchmark::State& state) {
         r.DrawNow();
     }
     state.counters["items"] = static_cast<double>(r.LastDrawCount());
-    if (const char* shot = std::getenv("HL_SHOT")) r.SaveScreenshot(shot, nullptr);
 }
 BENCHMARK(BM_StressBattleDraw)->Unit(benchmark::kMillisecond);
 

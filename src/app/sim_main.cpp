@@ -140,11 +140,6 @@ int BattleExit(hl::BattleOutcome outcome) {
     }
 }
 
-void DebugDump(hl::GameObject* o, int d) {
-    auto p = o->transform().position();
-    std::printf("%*s%s act=%d layer=%d pos=(%.2f,%.2f)\n", d * 2, "", o->name.c_str(), o->activeSelf(), o->layer, p.x, p.y);
-    if (d < 4) for (auto& c : o->children()) DebugDump(c.get(), d + 1);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,7 +254,6 @@ int main(int argc, char** argv) {
                     timeCap, limit);
                 code = BattleExit(summary->outcome);
             }
-            if (getenv("HL_DUMP")) for (hl::GameObject* r : engine.Roots()) if (r->name == "Gameplay Root") DebugDump(r, 0);
             hl::Driver driver(engine);
             for (const std::string& step : steps)
                 if (!RunStep(engine, driver, step)) code = kCannotRun;
