@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -11,6 +14,35 @@ namespace hl {
 namespace {
 // Absorbs float drift of summed frame times (60 steps of 1/60 s must reach 1 s).
 constexpr double kEpsilon = 1e-6;
+
+template <class Heap, class Entry>
+void HeapPush(Heap& heap, const Entry& e) {
+    heap.push_back(e);
+    std::push_heap(heap.begin(), heap.end(), std::greater<Entry>{});
+}
+
+template <class Heap>
+void HeapPop(Heap& heap) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<typename Heap::value_type>{});
+    heap.pop_back();
+}
+
+// Gives the earliest entry a new place: it sinks to where its new due time belongs.
+template <class Heap, class Entry>
+void HeapReplaceTop(Heap& heap, const Entry& e) {
+    const size_t n = heap.size();
+    size_t i = 0;
+    for (;;) {
+        size_t child = 2 * i + 1;
+        if (child >= n) break;
+        if (child + 1 < n && heap[child] > heap[child + 1]) ++child;
+        if (!(e > heap[child])) break;
+        heap[i] = heap[child];
+        i = child;
+    }
+    heap[i] = e;
+}
+
 }  // namespace
 
 uint64_t Scheduler::Add(Component* host, Kind kind, TimeMode mode, double delay,
@@ -31,7 +63,7 @@ uint64_t Scheduler::Add(Component* host, Kind kind, TimeMode mode, double delay,
     t.fn = std::move(fn);
     t.name = std::move(name);
     uint64_t id = nextId_++;
-    (mode == TimeMode::Scaled ? scaled_ : real_).push({t.due, id});
+    HeapPush(mode == TimeMode::Scaled ? scaled_ : real_, Entry{t.due, id});
     tasks_.emplace(id, std::move(t));
     return id;
 }
@@ -68,20 +100,21 @@ void Scheduler::RunQueue(Heap& heap, double now) {
     // they never hold up the entries behind them.
     waiting_.clear();
     while (!heap.empty()) {
-        Entry e = heap.top();
+        Entry e = heap.front();
         auto it = tasks_.find(e.id);
         if (it == tasks_.end() || it->second.due != e.due) {  // cancelled or stale entry
-            heap.pop();
+            HeapPop(heap);
             continue;
         }
         Task& t = it->second;
         if (t.due > now + kEpsilon) break;
-        heap.pop();
         if (t.frame >= Time::frameCount) {  // scheduled this frame
+            HeapPop(heap);
             waiting_.push_back(e);
             continue;
         }
         if (!HostValid(t)) {
+            HeapPop(heap);
             tasks_.erase(it);
             continue;
         }
@@ -92,9 +125,10 @@ void Scheduler::RunQueue(Heap& heap, double now) {
                 // while the host is away is skipped, so a returning host resumes on its beat
                 // without a burst of missed calls.
                 t.due += t.period;
-                heap.push({t.due, e.id});
+                HeapReplaceTop(heap, Entry{t.due, e.id});
             } else {
                 // Every frame, once.
+                HeapPop(heap);
                 t.due = now;
                 t.frame = Time::frameCount;
                 waiting_.push_back({t.due, e.id});
@@ -102,14 +136,16 @@ void Scheduler::RunQueue(Heap& heap, double now) {
             if (t.fn && !hostAway) RunRepeating(e.id, t);
         } else if (hostAway) {
             // A one-shot invocation waits for its host's next active frame.
+            HeapPop(heap);
             waiting_.push_back(e);
         } else {
+            HeapPop(heap);
             std::function<void()> fn = std::move(t.fn);
             tasks_.erase(it);
             if (fn) fn();
         }
     }
-    for (const Entry& e : waiting_) heap.push(e);
+    for (const Entry& e : waiting_) HeapPush(heap, e);
 }
 
 void Scheduler::RunRepeating(uint64_t id, Task& t) {
@@ -128,8 +164,8 @@ void Scheduler::Run() {
 
 void Scheduler::Clear() {
     tasks_.clear();
-    scaled_ = Heap();
-    real_ = Heap();
+    scaled_.clear();
+    real_.clear();
 }
 
 ScopedTask& ScopedTask::operator=(ScopedTask&& o) noexcept {

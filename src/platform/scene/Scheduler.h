@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,7 +56,9 @@ class Scheduler {
         uint64_t id;
         bool operator>(const Entry& o) const { return due != o.due ? due > o.due : id > o.id; }
     };
-    using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+    // A binary min-heap by due time (then id), kept by hand so a repeating entry can take its
+    // next beat in one step down instead of a pop and a push.
+    using Heap = std::vector<Entry>;
 
     bool HostValid(const Task& t) const;
     void RunQueue(Heap& heap, double now);
