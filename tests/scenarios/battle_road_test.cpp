@@ -53,6 +53,17 @@ class BattleRoadTest : public ::testing::Test {
     std::unique_ptr<Engine> engine_;
 };
 
+TEST_F(BattleRoadTest, TheReferenceBotWinsTheFirstLevelComfortably) {
+    Open(1);
+    Bot bot(*engine_);
+    BattleSummary summary = PlayBattle(
+        *engine_, [&] { bot.BeforeFrame(); }, 1800);
+    EXPECT_EQ(summary.outcome, BattleOutcome::Victory) << OutcomeName(summary.outcome);
+    EXPECT_EQ(summary.enemiesEscaped, 0);
+    EXPECT_LE(summary.unitsLost, 1) << "comfortably: at most one unit lost";
+    EXPECT_GE(bot.counts().placed, 1);
+}
+
 TEST_F(BattleRoadTest, ABattleNobodyTouchesIsLostWhenTheFirstEnemyWalksOff) {
     Open(1);
     BattleSummary summary = PlayBattle(*engine_, nullptr, 1800);
