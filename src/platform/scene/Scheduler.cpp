@@ -68,21 +68,35 @@ uint64_t Scheduler::Add(Component* host, Kind kind, TimeMode mode, double delay,
     return id;
 }
 
-bool Scheduler::Cancel(uint64_t id) { return tasks_.erase(id) != 0; }
+bool Scheduler::Cancel(uint64_t id) {
+    if (id != 0 && id == running_) {
+        bool first = !runningCancelled_;
+        runningCancelled_ = true;
+        return first;
+    }
+    return tasks_.erase(id) != 0;
+}
 
 void Scheduler::CancelInvokes(const Component* host, std::string_view name) {
     for (auto it = tasks_.begin(); it != tasks_.end();) {
         const Task& t = it->second;
-        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name)
-            it = tasks_.erase(it);
-        else
+        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name) {
+            if (it->first == running_) {
+                runningCancelled_ = true;
+                ++it;
+            } else {
+                it = tasks_.erase(it);
+            }
+        } else {
             ++it;
+        }
     }
 }
 
 bool Scheduler::IsInvoking(const Component* host, std::string_view name) const {
     for (auto& [id, t] : tasks_)
-        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name && HostValid(t))
+        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name && HostValid(t) &&
+            !(id == running_ && runningCancelled_))
             return true;
     return false;
 }
@@ -149,12 +163,16 @@ void Scheduler::RunQueue(Heap& heap, double now) {
 }
 
 void Scheduler::RunRepeating(uint64_t id, Task& t) {
-    // The callback is lent out of its task for the call rather than copied each beat: it may
-    // cancel its own task (which frees the task) or add tasks (which may move it).
-    std::function<void()> fn = std::move(t.fn);
-    t.fn = nullptr;
-    fn();
-    if (auto it = tasks_.find(id); it != tasks_.end()) it->second.fn = std::move(fn);
+    // Called in place (a task's node keeps its address while others are added); a cancel of
+    // this very task meanwhile is carried out once the call has returned.
+    const uint64_t outer = running_;
+    const bool outerCancelled = runningCancelled_;
+    running_ = id;
+    runningCancelled_ = false;
+    t.fn();
+    if (runningCancelled_) tasks_.erase(id);
+    running_ = outer;
+    runningCancelled_ = outerCancelled;
 }
 
 void Scheduler::Run() {

@@ -31,7 +31,9 @@ class Scheduler {
     bool Cancel(uint64_t id);
     void CancelInvokes(const Component* host, std::string_view name);
     bool IsInvoking(const Component* host, std::string_view name) const;
-    bool IsPending(uint64_t id) const { return tasks_.count(id) != 0; }
+    bool IsPending(uint64_t id) const {
+        return tasks_.count(id) != 0 && !(id == running_ && runningCancelled_);
+    }
 
     // Runs every task whose time has come (frame step 4).
     void Run();
@@ -68,6 +70,8 @@ class Scheduler {
     Heap scaled_, real_;
     std::vector<Entry> waiting_;  // scratch of RunQueue
     uint64_t nextId_ = 1;
+    uint64_t running_ = 0;  // the repeating task whose callback runs now
+    bool runningCancelled_ = false;
 };
 
 // Cancels its task when it goes out of scope.
