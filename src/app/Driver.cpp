@@ -12,11 +12,15 @@ namespace hl {
 std::optional<Vec2> Driver::ScreenPointOf(const std::string& name) const {
     GameObject* o = engine_.Find(name);
     if (!o) return std::nullopt;
+    return ScreenPointOf(*o);
+}
+
+std::optional<Vec2> Driver::ScreenPointOf(const GameObject& o) {
     Camera* best = nullptr;
     for (Camera* cam : Camera::AllCameras())  // by depth: the last match draws on top
-        if (cam->cullingMask & (1u << o->layer)) best = cam;
+        if (cam->cullingMask & (1u << o.layer)) best = cam;
     if (!best) return std::nullopt;
-    Vec2 p = best->WorldToScreenPoint(o->transform().position()).xy();
+    Vec2 p = best->WorldToScreenPoint(o.transform().position()).xy();
     if (p.x < 0 || p.y < 0 || p.x > Camera::kCanvasWidth || p.y > Camera::kCanvasHeight)
         return std::nullopt;
     return p;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/BattleRun.h"
 #include "app/Boot.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Settings.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     int width = 0, height = 0;
     double quitAfter = 0;
     std::string screenshot;
+    hl::BattleChoice battle;
+    bool hard = false;
     app.add_option(
         "--data-dir", dataDir,
         "folder of the player's progress and log (default: the settings' data directory)");
@@ -55,7 +58,14 @@ int main(int argc, char** argv) {
     app.add_option("--resources", resources,
                    "the game's Resources folder (default: setting game.resources_dir, else "
                    "Resources beside the executable)");
-    app.add_option("--scene", scene, "scene to start in")->capture_default_str();
+    auto* sceneOption =
+        app.add_option("--scene", scene, "scene to start in")->capture_default_str();
+    auto* levelOption = app.add_option(
+        "--level", battle.level,
+        "open the battle of this level at once (with the cards the progress in the data folder "
+        "has unlocked)");
+    app.add_flag("--hard", hard, "with --level: the level's hard version")->needs(levelOption);
+    levelOption->excludes(sceneOption);
     app.add_flag("--fullscreen", fullscreen,
                  "start in fullscreen (F11 or Alt+Enter toggles; the last choice is remembered)");
     app.add_flag("--windowed", windowed, "start in a window")->excludes("--fullscreen");
@@ -71,11 +81,18 @@ int main(int argc, char** argv) {
                  "quit once the first frame is shown and print the time it took from start "
                  "(start-up measurements)");
     CLI11_PARSE(app, argc, argv);
+    battle.hard = hard;
+    const bool inBattle = levelOption->count() > 0;
 
     std::string error;
     if (!hl::Boot({dataDir, config, "", resources}, &error)) {
         std::fprintf(stderr, "holdline: %s\n", error.c_str());
         return 1;
+    }
+    if (inBattle && !hl::LevelExists(battle, &error)) {
+        std::fprintf(stderr, "holdline: %s\n", error.c_str());
+        hl::Shutdown();
+        return 2;
     }
 
     hl::WindowOptions options;
@@ -105,9 +122,11 @@ int main(int argc, char** argv) {
         // The scene is built, and its pictures decode on worker threads, before the renderer
         // exists: creating it (a GL context) is the slowest step of start-up.
         hl::Renderer::PreparePictures(window.sdl());
-        if (!engine.LoadSceneNow(scene, &error)) {
-            std::fprintf(stderr, "holdline: cannot load the scene '%s': %s\n", scene.c_str(),
-                         error.c_str());
+        bool loaded =
+            inBattle ? hl::OpenBattle(engine, battle, &error) : engine.LoadSceneNow(scene, &error);
+        if (!loaded) {
+            std::fprintf(stderr, "holdline: cannot load the scene '%s': %s\n",
+                         inBattle ? "Play" : scene.c_str(), error.c_str());
             code = 1;
         } else if (!hl::Renderer::Instance().AttachWindow(window.sdl())) {
             std::fprintf(stderr, "holdline: cannot draw into the window: %s\n", SDL_GetError());

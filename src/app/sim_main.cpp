@@ -9,7 +9,9 @@
 #include <optional>
 #include <set>
 
+#include "app/BattleRun.h"
 #include "app/Boot.h"
+#include "app/Bot.h"
 #include "app/Driver.h"
 #include "platform/base/Random.h"
 #include "platform/render/Renderer.h"
@@ -117,6 +119,27 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
     return false;
 }
 
+// Exit statuses, also listed by --help.
+enum Exit { kOk = 0, kCannotRun = 1, kBadInput = 2, kLost = 3, kTimedOut = 4 };
+
+constexpr const char* kExitHelp =
+    "Exit status: 0 the run went through (with --bot: the battle was won, or was still on when "
+    "--frames/--seconds ran out); 1 it could not run (store, resources, scene, a --do step or the "
+    "screenshot failed); 2 bad input (an unknown bot, a level the catalogue lacks, an option "
+    "that needs the battle scene); 3 the battle was lost; 4 the battle was still on at "
+    "--time-cap.";
+
+int BattleExit(hl::BattleOutcome outcome) {
+    switch (outcome) {
+        case hl::BattleOutcome::Defeat:
+            return kLost;
+        case hl::BattleOutcome::Timeout:
+            return kTimedOut;
+        default:
+            return kOk;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +152,10 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::vector<std::string> steps;
     bool list = false;
+    hl::BattleChoice battle;
+    bool hard = false;
+    std::string botName;
+    double timeCap = 1800;
     app.add_option("--scene", scene, "scene to load (" + SceneNames() + ")")->capture_default_str();
     app.add_option("--frames", frames, "number of frames to run (default 60)");
     app.add_option("--seconds", seconds, "seconds of real time to run, at 60 frames per second");
@@ -150,7 +177,32 @@ int main(int argc, char** argv) {
                    "(Escape), list (print what tap can reach), shot:FILE.png");
     app.add_flag("--list", list,
                  "at the end, print the names of the buttons a tap can reach, one a line");
+    auto* levelOption = app.add_option(
+        "--level", battle.level,
+        "battle scene: the level to play (its store gets the progress of a player who reached "
+        "it, so the units unlocked by then have cards)");
+    app.add_flag("--hard", hard, "battle scene: play the level's hard version");
+    app.add_option("--bot", botName,
+                   std::string("battle scene: who plays (") + std::string(hl::Bot::kNames) +
+                       "); the battle then runs to its end, or until --frames/--seconds, and "
+                       "one line sums it up");
+    app.add_option("--time-cap", timeCap,
+                   "with --bot: seconds of game time after which a battle still on ends the run "
+                   "as a timeout")
+        ->capture_default_str();
+    app.footer(kExitHelp);
     CLI11_PARSE(app, argc, argv);
+    battle.hard = hard;
+    const bool inBattle = scene == "Play";
+    if (!inBattle && (*levelOption || hard || !botName.empty())) {
+        std::fprintf(stderr, "holdline-sim: --level, --hard and --bot play the scene Play\n");
+        return kBadInput;
+    }
+    if (!botName.empty() && !hl::Bot::IsKnown(botName)) {
+        std::fprintf(stderr, "holdline-sim: unknown bot '%s' (one of: %s)\n", botName.c_str(),
+                     std::string(hl::Bot::kNames).c_str());
+        return kBadInput;
+    }
 
     std::optional<ScratchStore> scratch;
     if (dataDir.empty()) {
@@ -166,30 +218,68 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
         return 1;
     }
+    if (inBattle && !hl::LevelExists(battle, &error)) {
+        std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
+        hl::Shutdown();
+        return kBadInput;
+    }
     hl::Random::Seed(seed);
-    int code = 0;
+    int code = kOk;
     {
         hl::Engine engine;
-        if (!engine.LoadSceneNow(scene, &error)) {
+        bool loaded = false;
+        if (inBattle) {
+            hl::ReachLevel(battle);
+            loaded = hl::OpenBattle(engine, battle, &error);
+        } else {
+            loaded = engine.LoadSceneNow(scene, &error);
+        }
+        if (!loaded) {
             std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
-            code = 1;
+            code = kCannotRun;
         } else {
             int n = frames >= 0 ? frames : seconds >= 0 ? static_cast<int>(seconds * 60 + 0.5) : 60;
-            engine.RunFrames(n);
+            std::optional<hl::BattleSummary> summary;
+            std::optional<hl::Bot> bot;
+            if (botName.empty()) {
+                engine.RunFrames(n);
+            } else {
+                if (botName != "none") bot.emplace(engine);
+                int64_t limit = frames >= 0 || seconds >= 0 ? n : -1;
+                summary = hl::PlayBattle(
+                    engine,
+                    [&bot] {
+                        if (bot) bot->BeforeFrame();
+                    },
+                    timeCap, limit);
+                code = BattleExit(summary->outcome);
+            }
             hl::Driver driver(engine);
             for (const std::string& step : steps)
-                if (!RunStep(engine, driver, step)) code = 1;
-            if (!screenshot.empty() && !Shot(screenshot)) code = 1;
+                if (!RunStep(engine, driver, step)) code = kCannotRun;
+            if (!screenshot.empty() && !Shot(screenshot)) code = kCannotRun;
             if (list)
                 for (const std::string& name : driver.TappableNames())
                     std::printf("%s\n", name.c_str());
             engine.SendApplicationQuit();
-            std::printf(
-                "scene=%s frames=%lld real_time=%.2fs game_time=%.2fs objects=%zu "
-                "pending_actions=%zu\n",
-                engine.ActiveSceneName().c_str(), static_cast<long long>(hl::Time::frameCount),
-                hl::Time::realtimeSinceStartup, hl::Time::time, engine.ObjectCount(),
-                engine.scheduler().PendingCount());
+            if (summary) {
+                hl::Bot::Counts acts = bot ? bot->counts() : hl::Bot::Counts{};
+                std::printf(
+                    "outcome=%s level=%d hard=%d seed=%u units_lost=%d enemies_escaped=%d "
+                    "gold_end=%d game_time=%.1f frames=%lld cpu_us_per_frame=%.1f placed=%d "
+                    "reloads=%d upgrades=%d coins=%d\n",
+                    hl::OutcomeName(summary->outcome), battle.level, battle.hard ? 1 : 0, seed,
+                    summary->unitsLost, summary->enemiesEscaped, summary->goldEnd,
+                    summary->gameTime, static_cast<long long>(summary->frames),
+                    summary->cpuUsPerFrame, acts.placed, acts.reloads, acts.upgrades, acts.coins);
+            } else {
+                std::printf(
+                    "scene=%s frames=%lld real_time=%.2fs game_time=%.2fs objects=%zu "
+                    "pending_actions=%zu\n",
+                    engine.ActiveSceneName().c_str(), static_cast<long long>(hl::Time::frameCount),
+                    hl::Time::realtimeSinceStartup, hl::Time::time, engine.ObjectCount(),
+                    engine.scheduler().PendingCount());
+            }
         }
     }
     hl::Shutdown();

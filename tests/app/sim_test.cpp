@@ -1,7 +1,9 @@
 // holdline-sim as a newcomer runs it: the real binary, with HOME and XDG_DATA_HOME pointing at a
 // scratch folder that stands in for the player's own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -70,6 +72,49 @@ TEST_F(SimTest, HelpNamesOnlyScenesThatExistAndListShowsWhatATapReaches) {
     EXPECT_NE(listed.find("Button_Play\n"), std::string::npos) << listed;
     std::string inDialog = Sim("--do tap:Button_Exit --do wait:1 --do list");
     EXPECT_EQ(inDialog.rfind("Button_Yes\nButton_No\n", 0), 0u) << inDialog;
+}
+
+// A played battle sums itself up in one line, the same for the same seed (but for the CPU time).
+TEST_F(SimTest, ABattleRunIsOneLineAndTheSameForTheSameSeed) {
+    auto run = [&](const std::string& args, int* rc) {
+        std::string out = Sim("--scene Play --level 1 " + args, rc);
+        auto cpu = out.find(" cpu_us_per_frame=");
+        if (cpu != std::string::npos) out.erase(cpu, out.find(' ', cpu + 1) - cpu);
+        return out;
+    };
+    int rc = -1;
+    std::string first = run("--bot basic --seed 7", &rc);
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << first;
+    EXPECT_EQ(first.rfind("outcome=victory level=1 hard=0 seed=7 ", 0), 0u) << first;
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << first;
+    EXPECT_EQ(run("--bot basic --seed 7", &rc), first);
+
+    std::string lost = run("--bot none", &rc);
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 3) << lost;
+    EXPECT_EQ(lost.rfind("outcome=defeat ", 0), 0u) << lost;
+    std::string capped = run("--bot none --time-cap 20", &rc);
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 4) << capped;
+    EXPECT_EQ(capped.rfind("outcome=timeout ", 0), 0u) << capped;
+}
+
+TEST_F(SimTest, BadBattleInputIsRefusedWithItsOwnStatus) {
+    struct Case {
+        const char* args;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"--scene Play --level 0 --bot none", "level below the catalogue"},
+             Case{"--scene Play --level 999 --bot none", "level above the catalogue"},
+             Case{"--scene Play --level 999 --hard --bot none", "level above the hard list"},
+             Case{"--scene Play --level 1 --bot cheater", "unknown bot"},
+             Case{"--scene FirstMenu --level 1", "a level outside the battle scene"},
+         }) {
+        int rc = -1;
+        std::string out = Sim(c.args, &rc);
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << c.why << ": status " << rc;
+        EXPECT_EQ(out.find("outcome="), std::string::npos) << c.why << ": " << out;
+    }
+    EXPECT_NE(Sim("--help").find("Exit status:"), std::string::npos);
 }
 
 }  // namespace

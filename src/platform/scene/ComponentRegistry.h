@@ -204,7 +204,11 @@ class ComponentRegistry {
     Builder<T> Register(const std::string& name) {
         TypeInfo& info = types_[name];
         info.name = name;
-        info.factory = [] { return std::make_unique<T>(); };
+        info.factory = [] {
+            auto c = std::make_unique<T>();
+            c->template NoteFrameHooksOf<T>();
+            return c;
+        };
         info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return Builder<T>(info);
     }

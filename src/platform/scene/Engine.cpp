@@ -322,7 +322,8 @@ void Engine::Tick(double realDelta) {
             SafeCall(*c, "Start", &Component::Start);
         }
     for (Component* c : list)
-        if (c->started_ && c->isActiveAndEnabled()) SafeCall(*c, "Update", &Component::Update);
+        if (c->started_ && c->runsUpdate_ && c->isActiveAndEnabled())
+            SafeCall(*c, "Update", &Component::Update);
 
     scheduler_.Run();
     RunStage(FrameStage::Tweens);
@@ -331,7 +332,7 @@ void Engine::Tick(double realDelta) {
     if (structureDirty_) RebuildUpdateList();
     list = updateList_;
     for (Component* c : list)
-        if (c->started_ && c->isActiveAndEnabled())
+        if (c->started_ && c->runsLateUpdate_ && c->isActiveAndEnabled())
             SafeCall(*c, "LateUpdate", &Component::LateUpdate);
 
     FlushDestroyQueue();

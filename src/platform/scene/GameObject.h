@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -100,10 +101,27 @@ class Component : public Object {
     bool IsStarted() const { return started_; }
     bool IsDestroyRequested() const { return destroyRequested_; }
 
+    // Whether the frame loop calls Update and LateUpdate. A component made as its own type (by
+    // AddComponent<T> or a template's factory) skips a hook its type leaves to this base, which
+    // does nothing; any other keeps both.
+    bool RunsUpdate() const { return runsUpdate_; }
+    bool RunsLateUpdate() const { return runsLateUpdate_; }
+    template <class T>
+    void NoteFrameHooksOf() {
+        // The hook's declaring class shows in the type of its address; a hook declared out of
+        // reach (protected or private) counts as declared.
+        if constexpr (requires { &T::Update; })
+            runsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        if constexpr (requires { &T::LateUpdate; })
+            runsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
+
   private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    bool runsUpdate_ = true;
+    bool runsLateUpdate_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;
@@ -132,7 +150,9 @@ class GameObject : public Object {
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->template NoteFrameHooksOf<T>();
+        return static_cast<T*>(AddComponent(std::move(c)));
     }
     Component* AddComponent(std::unique_ptr<Component> c);
 

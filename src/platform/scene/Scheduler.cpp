@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -11,6 +14,35 @@ namespace hl {
 namespace {
 // Absorbs float drift of summed frame times (60 steps of 1/60 s must reach 1 s).
 constexpr double kEpsilon = 1e-6;
+
+template <class Heap, class Entry>
+void HeapPush(Heap& heap, const Entry& e) {
+    heap.push_back(e);
+    std::push_heap(heap.begin(), heap.end(), std::greater<Entry>{});
+}
+
+template <class Heap>
+void HeapPop(Heap& heap) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<typename Heap::value_type>{});
+    heap.pop_back();
+}
+
+// Gives the earliest entry a new place: it sinks to where its new due time belongs.
+template <class Heap, class Entry>
+void HeapReplaceTop(Heap& heap, const Entry& e) {
+    const size_t n = heap.size();
+    size_t i = 0;
+    for (;;) {
+        size_t child = 2 * i + 1;
+        if (child >= n) break;
+        if (child + 1 < n && heap[child] > heap[child + 1]) ++child;
+        if (!(e > heap[child])) break;
+        heap[i] = heap[child];
+        i = child;
+    }
+    heap[i] = e;
+}
+
 }  // namespace
 
 uint64_t Scheduler::Add(Component* host, Kind kind, TimeMode mode, double delay,
@@ -31,26 +63,40 @@ uint64_t Scheduler::Add(Component* host, Kind kind, TimeMode mode, double delay,
     t.fn = std::move(fn);
     t.name = std::move(name);
     uint64_t id = nextId_++;
-    (mode == TimeMode::Scaled ? scaled_ : real_).push({t.due, id});
+    HeapPush(mode == TimeMode::Scaled ? scaled_ : real_, Entry{t.due, id});
     tasks_.emplace(id, std::move(t));
     return id;
 }
 
-bool Scheduler::Cancel(uint64_t id) { return tasks_.erase(id) != 0; }
+bool Scheduler::Cancel(uint64_t id) {
+    if (id != 0 && id == running_) {
+        bool first = !runningCancelled_;
+        runningCancelled_ = true;
+        return first;
+    }
+    return tasks_.erase(id) != 0;
+}
 
 void Scheduler::CancelInvokes(const Component* host, std::string_view name) {
     for (auto it = tasks_.begin(); it != tasks_.end();) {
         const Task& t = it->second;
-        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name)
-            it = tasks_.erase(it);
-        else
+        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name) {
+            if (it->first == running_) {
+                runningCancelled_ = true;
+                ++it;
+            } else {
+                it = tasks_.erase(it);
+            }
+        } else {
             ++it;
+        }
     }
 }
 
 bool Scheduler::IsInvoking(const Component* host, std::string_view name) const {
     for (auto& [id, t] : tasks_)
-        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name && HostValid(t))
+        if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name && HostValid(t) &&
+            !(id == running_ && runningCancelled_))
             return true;
     return false;
 }
@@ -68,49 +114,65 @@ void Scheduler::RunQueue(Heap& heap, double now) {
     // they never hold up the entries behind them.
     waiting_.clear();
     while (!heap.empty()) {
-        Entry e = heap.top();
+        Entry e = heap.front();
         auto it = tasks_.find(e.id);
         if (it == tasks_.end() || it->second.due != e.due) {  // cancelled or stale entry
-            heap.pop();
+            HeapPop(heap);
             continue;
         }
         Task& t = it->second;
         if (t.due > now + kEpsilon) break;
-        heap.pop();
         if (t.frame >= Time::frameCount) {  // scheduled this frame
+            HeapPop(heap);
             waiting_.push_back(e);
             continue;
         }
         if (!HostValid(t)) {
+            HeapPop(heap);
             tasks_.erase(it);
             continue;
         }
         bool hostAway = t.kind == Kind::Invoke && !t.host->isActiveAndEnabled();
-        if (t.period > 0) {
-            // Repeating: keep cadence by adding the period to the due time. A beat that falls
-            // while the host is away is skipped, so a returning host resumes on its beat
-            // without a burst of missed calls.
-            std::function<void()> fn = t.fn;
-            t.due += t.period;
-            heap.push({t.due, e.id});
-            if (fn && !hostAway) fn();
-        } else if (t.period == 0) {
-            // Every frame, once.
-            std::function<void()> fn = t.fn;
-            t.due = now;
-            t.frame = Time::frameCount;
-            waiting_.push_back({t.due, e.id});
-            if (fn && !hostAway) fn();
+        if (t.period >= 0) {
+            if (t.period > 0) {
+                // Repeating: keep cadence by adding the period to the due time. A beat that falls
+                // while the host is away is skipped, so a returning host resumes on its beat
+                // without a burst of missed calls.
+                t.due += t.period;
+                HeapReplaceTop(heap, Entry{t.due, e.id});
+            } else {
+                // Every frame, once.
+                HeapPop(heap);
+                t.due = now;
+                t.frame = Time::frameCount;
+                waiting_.push_back({t.due, e.id});
+            }
+            if (t.fn && !hostAway) RunRepeating(e.id, t);
         } else if (hostAway) {
             // A one-shot invocation waits for its host's next active frame.
+            HeapPop(heap);
             waiting_.push_back(e);
         } else {
+            HeapPop(heap);
             std::function<void()> fn = std::move(t.fn);
             tasks_.erase(it);
             if (fn) fn();
         }
     }
-    for (const Entry& e : waiting_) heap.push(e);
+    for (const Entry& e : waiting_) HeapPush(heap, e);
+}
+
+void Scheduler::RunRepeating(uint64_t id, Task& t) {
+    // Called in place (a task's node keeps its address while others are added); a cancel of
+    // this very task meanwhile is carried out once the call has returned.
+    const uint64_t outer = running_;
+    const bool outerCancelled = runningCancelled_;
+    running_ = id;
+    runningCancelled_ = false;
+    t.fn();
+    if (runningCancelled_) tasks_.erase(id);
+    running_ = outer;
+    runningCancelled_ = outerCancelled;
 }
 
 void Scheduler::Run() {
@@ -120,8 +182,8 @@ void Scheduler::Run() {
 
 void Scheduler::Clear() {
     tasks_.clear();
-    scaled_ = Heap();
-    real_ = Heap();
+    scaled_.clear();
+    real_.clear();
 }
 
 ScopedTask& ScopedTask::operator=(ScopedTask&& o) noexcept {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,7 +31,9 @@ class Scheduler {
     bool Cancel(uint64_t id);
     void CancelInvokes(const Component* host, std::string_view name);
     bool IsInvoking(const Component* host, std::string_view name) const;
-    bool IsPending(uint64_t id) const { return tasks_.count(id) != 0; }
+    bool IsPending(uint64_t id) const {
+        return tasks_.count(id) != 0 && !(id == running_ && runningCancelled_);
+    }
 
     // Runs every task whose time has come (frame step 4).
     void Run();
@@ -57,15 +58,20 @@ class Scheduler {
         uint64_t id;
         bool operator>(const Entry& o) const { return due != o.due ? due > o.due : id > o.id; }
     };
-    using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+    // A binary min-heap by due time (then id), kept by hand so a repeating entry can take its
+    // next beat in one step down instead of a pop and a push.
+    using Heap = std::vector<Entry>;
 
     bool HostValid(const Task& t) const;
     void RunQueue(Heap& heap, double now);
+    void RunRepeating(uint64_t id, Task& t);
 
     std::unordered_map<uint64_t, Task> tasks_;
     Heap scaled_, real_;
     std::vector<Entry> waiting_;  // scratch of RunQueue
     uint64_t nextId_ = 1;
+    uint64_t running_ = 0;  // the repeating task whose callback runs now
+    bool runningCancelled_ = false;
 };
 
 // Cancels its task when it goes out of scope.

@@ -231,6 +231,48 @@ TEST(Transform, WorldAndLocalConversions) {
     EXPECT_EQ(other->transform().GetChild(0), &child->transform());
 }
 
+// Per-frame hooks reach every type that declares them, however the component was made: a hook
+// declared by a base of the type, one declared out of public reach, and a component handed over
+// as a plain component all keep being called; a type that keeps the base's empty hooks is left out
+// without changing what runs.
+struct Ticks : Component {
+    int updates = 0, lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+struct InheritsTicks : Ticks {};
+struct HiddenTicks : Component {
+    int updates = 0;
+
+  private:
+    void Update() override { ++updates; }
+};
+struct StartsOnly : Component {
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+
+TEST(Engine, FrameHooksReachEveryTypeThatDeclaresThem) {
+    ComponentRegistry::Get().Register<InheritsTicks>("InheritsTicksForTest");
+    Engine engine;
+    GameObject* o = engine.CreateObject("O");
+    auto* inherited = o->AddComponent<InheritsTicks>();
+    auto* hidden = o->AddComponent<HiddenTicks>();
+    auto* handed = static_cast<Ticks*>(o->AddComponent(std::make_unique<Ticks>()));
+    auto* starts = o->AddComponent<StartsOnly>();
+    auto made = ComponentRegistry::Get().Find("InheritsTicksForTest")->factory();
+    auto* fromTemplate = static_cast<InheritsTicks*>(o->AddComponent(std::move(made)));
+    engine.RunFrames(3);
+    for (Ticks* t : {static_cast<Ticks*>(inherited), handed, static_cast<Ticks*>(fromTemplate)}) {
+        EXPECT_EQ(t->updates, 3);
+        EXPECT_EQ(t->lates, 3);
+    }
+    EXPECT_EQ(hidden->updates, 3);
+    EXPECT_EQ(starts->starts, 1);
+    EXPECT_FALSE(starts->RunsUpdate());
+    EXPECT_FALSE(starts->RunsLateUpdate());
+}
+
 TEST(Engine, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
     std::vector<std::string> log;
     Engine engine;

@@ -103,6 +103,23 @@ TEST_F(RepeatingTest, CancellingFromInsideTheCallbackStopsAtOnce) {
     }
 }
 
+// The callback is the same object on every beat: state it keeps by value carries over, also when
+// its beats add enough tasks to move every task in the scheduler's store.
+TEST_F(RepeatingTest, ACallbackKeepsItsOwnStateAcrossBeatsWhileTasksAreAdded) {
+    Host* host = MakeHost();
+    std::vector<int> seen;
+    int added = 0;
+    host->InvokeRepeating(
+        [&, beat = 0]() mutable {
+            seen.push_back(++beat);
+            for (int i = 0; i < 500; ++i, ++added) host->Invoke([] {}, 100.0f);
+        },
+        0.0f, 0.1f, "Count");
+    engine_.RunSeconds(0.45);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(engine_.scheduler().PendingCount(), static_cast<size_t>(added) + 1);
+}
+
 TEST_F(RepeatingTest, DestroyedHostRunsNothingMore) {
     Host* host = MakeHost("Enemy");
     Ref<GameObject> obj(&host->gameObject());

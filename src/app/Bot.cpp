@@ -1,0 +1,277 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/Driver.h"
+#include "battle/EnemyController.h"
+#include "battle/GameplayController.h"
+#include "battle/GoldDrop.h"
+#include "battle/LaneController.h"
+#include "battle/LevelController.h"
+#include "battle/UnitController.h"
+#include "battle/UnitSelect.h"
+#include "core/Master.h"
+#include "platform/render/Camera.h"
+#include "screens/UIControllerGameplay.h"
+
+namespace hl {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// Local x of the battlefield's right edge (enemies appear just beyond it).
+constexpr float kFieldWidth = 1280.0f;
+// A unit is not dropped closer than this in front of an enemy (it would be hit at once).
+constexpr float kDropMargin = 60.0f;
+// Enemy health one unit on a lane is expected to hold off before the lane wants another.
+constexpr float kHealthPerUnit = 150.0f;
+// Lifts a lane with enemies and no unit above every covered one.
+constexpr float kUncoveredLane = 1e6f;
+
+// Local x along the battlefield (0 at the left edge, 1280 at the right) of a battle object.
+float FieldX(const GameObject& object, const GameplayController& battle) {
+    GameObject* root = battle.gameplayRoot.Get();
+    Vec3 world = object.transform().position();
+    return root ? root->transform().InverseTransformPoint(world).x : world.x;
+}
+
+bool IsAlive(const UnitController& unit) {
+    return unit.status.IsActive && !unit.action.Dead && unit.status.CurrentHealth > 0;
+}
+
+// The lane number of a position: the number after "_" in its lane's name ("Lane_2").
+int LaneOfPosition(const GameObject& position) {
+    GameObject* lane = position.parent();
+    if (!lane) return 0;
+    auto underscore = lane->name.rfind('_');
+    if (underscore == std::string::npos) return 0;
+    return std::atoi(lane->name.c_str() + underscore + 1);
+}
+
+struct LaneView {
+    int lane = 0;
+    float nearestEnemyX = std::numeric_limits<float>::max();
+    float pressure = 0;  // enemy health, heavier the closer it stands to the left edge
+    int units = 0;
+};
+
+}  // namespace
+
+void Bot::BeforeFrame() {
+    ++frame_;
+    if (plan_.empty() && (frame_ % kThinkFrames != 0 || !Decide())) return;
+    Touch touch = plan_.front();
+    plan_.pop_front();
+    Input& input = engine_.input();
+    switch (touch.kind) {
+        case Touch::Kind::Press:
+            input.PressAt(touch.at);
+            break;
+        case Touch::Kind::Move:
+            input.MoveTo(touch.at);
+            break;
+        case Touch::Kind::Release:
+            input.ReleaseAt(touch.at);
+            break;
+        case Touch::Kind::Rest:
+            break;
+    }
+}
+
+bool Bot::Decide() {
+    std::erase_if(recent_, [this](const Recent& r) { return r.untilFrame <= frame_ || !r.target; });
+    if (!Master::isGameStart || !Master::Gameplay || !Master::Lane) return false;
+    return ReloadEmptyUnit() || CollectCoin() || PlaceUnit() || UpgradeUnit();
+}
+
+bool Bot::ReloadEmptyUnit() {
+    for (auto& [position, unitObject] : Master::Lane->listUnitAtPosition) {
+        GameObject* object = unitObject.Get();
+        UnitController* unit = object ? object->GetComponent<UnitController>() : nullptr;
+        if (!unit || !IsAlive(*unit) || unit->data.NumberOfAmmoToReload == -1) continue;
+        if (unit->status.CurrentAmmo >= 1 || unit->action.Reload || unit->status.IsFreezing)
+            continue;
+        if (IsRecent(unit)) continue;
+        auto at = Driver::ScreenPointOf(*object);
+        if (!at) continue;
+        Tap(*at);
+        Remember(unit, 30);
+        ++counts_.reloads;
+        return true;
+    }
+    return false;
+}
+
+bool Bot::CollectCoin() {
+    UIControllerGameplay* screen = Master::UIGameplay.Get();
+    GameObject* uiRoot = screen ? screen->uiRoot.Get() : nullptr;
+    if (!uiRoot) return false;
+    const int uiLayer = Layers::Index("UI");
+    for (GoldDrop* coin : uiRoot->GetComponentsInChildren<GoldDrop>()) {
+        // Only once it has come down (its body goes when it lands): a falling coin slips from
+        // under the finger.
+        if (coin->gameObject().layer != uiLayer || coin->rgBody2d || IsRecent(coin)) continue;
+        auto at = Driver::ScreenPointOf(coin->gameObject());
+        if (!at) continue;
+        Tap(*at);
+        Remember(coin, 120);  // it glides to the gold label and goes
+        ++counts_.coins;
+        return true;
+    }
+    return false;
+}
+
+bool Bot::PlaceUnit() {
+    GameplayController& battle = *Master::Gameplay;
+    LaneController& lanes = *Master::Lane;
+    GameObject* root = battle.gameplayRoot.Get();
+    if (!root || battle.isBlockUnitSelectByEnemy) return false;
+
+    // Usable cards the gold covers now (a card's own check runs only every 0.2 s, and the price
+    // is taken at the drop without a second look).
+    std::vector<UnitSelect*> cards;
+    for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>())
+        if (!c->isLock && c->isCanSelect && c->unitData.Price <= battle.gold) cards.push_back(c);
+    if (cards.empty()) return false;
+
+    int laneCount = lanes.positionOfLane.empty() ? 0 : lanes.positionOfLane.rbegin()->first;
+    std::vector<LaneView> views(static_cast<size_t>(laneCount) + 1);
+    for (int lane = 1; lane <= laneCount; ++lane) {
+        LaneView& view = views[static_cast<size_t>(lane)];
+        view.lane = lane;
+        for (GameObject* e : lanes.GetCharactersInLaneByTag(lane, "Enemy")) {
+            EnemyController* enemy = e->GetComponent<EnemyController>();
+            if (!enemy || enemy->stopAllAction || enemy->status.CurrentHealth <= 0) continue;
+            float x = FieldX(*e, battle);
+            view.nearestEnemyX = std::min(view.nearestEnemyX, x);
+            view.pressure +=
+                enemy->status.CurrentHealth * (2.0f - std::clamp(x / kFieldWidth, 0.0f, 1.0f));
+        }
+    }
+    for (auto& [position, unitObject] : lanes.listUnitAtPosition) {
+        GameObject* object = unitObject.Get();
+        UnitController* unit = object ? object->GetComponent<UnitController>() : nullptr;
+        if (!unit || !IsAlive(*unit)) continue;
+        int lane = unit->status.CurrentLane;
+        if (lane >= 1 && lane <= laneCount) ++views[static_cast<size_t>(lane)].units;
+    }
+
+    // The lane that most wants help: a lane under attack with nobody on it comes first (one
+    // enemy through loses the battle), then the most pressed lane for its units.
+    int uncovered = 0;
+    for (const LaneView& view : views) uncovered += view.lane > 0 && view.units == 0 ? 1 : 0;
+    const LaneView* chosen = nullptr;
+    GameObject* target = nullptr;
+    float bestScore = 0;
+    for (const LaneView& view : views) {
+        if (view.lane == 0) continue;
+        float score = 0;
+        if (view.units == 0)
+            score = view.pressure > 0 ? kUncoveredLane + view.pressure : 0;
+        else if (view.pressure >= kHealthPerUnit * static_cast<float>(view.units))
+            score = view.pressure / static_cast<float>(1 + view.units);
+        if (score <= bestScore) continue;
+        if (GameObject* p = DeepestFreePosition(view.lane, view.nearestEnemyX)) {
+            chosen = &view;
+            target = p;
+            bestScore = score;
+        }
+    }
+    if (!target) return false;
+
+    // While more than one lane has no unit, the cheapest card covers them sooner; otherwise the
+    // dearest. A unit for a lane that has one already leaves the gold for one more unit, for the
+    // next lane that an enemy enters with nobody on it.
+    auto cheaper = [](const UnitSelect* a, const UnitSelect* b) {
+        return a->unitData.Price < b->unitData.Price;
+    };
+    std::sort(cards.begin(), cards.end(), cheaper);
+    UnitSelect* card = nullptr;
+    if (chosen->units == 0) {
+        card = uncovered > 1 ? cards.front() : cards.back();
+    } else {
+        int reserve = uncovered > 0 ? cards.front()->unitData.Price : 0;
+        for (UnitSelect* c : cards)
+            if (battle.gold - c->unitData.Price >= reserve) card = c;
+    }
+    if (!card) return false;
+    auto from = Driver::ScreenPointOf(card->gameObject());
+    // Positions are hidden until the drag starts; their place on screen is known all the same.
+    Camera* camera = battle.camera.Get();
+    if (!from || !camera) return false;
+    Drag(*from, camera->WorldToScreenPoint(target->transform().position()).xy());
+    ++counts_.placed;
+    return true;
+}
+
+GameObject* Bot::DeepestFreePosition(int lane, float nearestEnemyX) const {
+    GameplayController& battle = *Master::Gameplay;
+    GameObject* deepest = nullptr;
+    float deepestX = std::numeric_limits<float>::max();
+    for (auto& [position, unitObject] : Master::Lane->listUnitAtPosition) {
+        GameObject* p = position.Get();
+        if (!p || unitObject || LaneOfPosition(*p) != lane) continue;
+        float x = FieldX(*p, battle);
+        if (x < nearestEnemyX - kDropMargin && x < deepestX) {
+            deepest = p;
+            deepestX = x;
+        }
+    }
+    return deepest;
+}
+
+bool Bot::UpgradeUnit() {
+    int gold = Master::Gameplay->gold;
+    for (auto& [position, unitObject] : Master::Lane->listUnitAtPosition) {
+        GameObject* object = unitObject.Get();
+        UnitController* unit = object ? object->GetComponent<UnitController>() : nullptr;
+        if (!unit || !IsAlive(*unit) || IsRecent(unit)) continue;
+        const auto& s = unit->status;
+        if (!s.IsCanUpgrade || s.IsUpgraded || s.IsUpgrading || s.IsFreezing) continue;
+        // A touch on an empty unit reloads it instead.
+        if (s.CurrentAmmo < 1 && unit->data.NumberOfAmmoToReload != -1) continue;
+        if (gold < 2 * unit->data.Price) continue;
+        auto at = Driver::ScreenPointOf(*object);
+        if (!at) continue;
+        Hold(*at, kUpgradeHoldSeconds);
+        Remember(unit, 60);
+        ++counts_.upgrades;
+        return true;
+    }
+    return false;
+}
+
+void Bot::Tap(Vec2 at) {
+    plan_.push_back({Touch::Kind::Press, at});
+    plan_.push_back({Touch::Kind::Release, at});
+}
+
+void Bot::Drag(Vec2 from, Vec2 to) {
+    plan_.push_back({Touch::Kind::Press, from});
+    for (int i = 1; i <= kDragFrames; ++i)
+        plan_.push_back(
+            {Touch::Kind::Move,
+             from + (to - from) * (static_cast<float>(i) / static_cast<float>(kDragFrames))});
+    plan_.push_back({Touch::Kind::Release, to});
+}
+
+void Bot::Hold(Vec2 at, double seconds) {
+    plan_.push_back({Touch::Kind::Press, at});
+    int frames = static_cast<int>(std::lround(seconds / kFrame));
+    for (int i = 0; i < frames; ++i) plan_.push_back({Touch::Kind::Rest, at});
+    plan_.push_back({Touch::Kind::Release, at});
+}
+
+void Bot::Remember(Object* target, int frames) {
+    recent_.push_back({Ref<Object>(target), frame_ + static_cast<int64_t>(plan_.size()) + frames});
+}
+
+bool Bot::IsRecent(const Object* target) const {
+    return std::any_of(recent_.begin(), recent_.end(),
+                       [target](const Recent& r) { return r.target == target; });
+}
+
+}  // namespace hl
