@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -53,6 +55,15 @@ bool Scheduler::IsInvoking(const Component* host, std::string_view name) const {
         if (t.kind == Kind::Invoke && t.host.Raw() == host && t.name == name && HostValid(t))
             return true;
     return false;
+}
+
+std::vector<Scheduler::LiveTask> Scheduler::LiveTasks() const {
+    std::vector<LiveTask> live;
+    for (const auto& [id, t] : tasks_)
+        if (HostValid(t)) live.push_back({id, t.host.Get(), t.kind, t.mode, t.period, t.name});
+    std::sort(live.begin(), live.end(),
+              [](const LiveTask& a, const LiveTask& b) { return a.id < b.id; });
+    return live;
 }
 
 bool Scheduler::HostValid(const Task& t) const {

@@ -37,6 +37,20 @@ class Scheduler {
     // Runs every task whose time has come (frame step 4).
     void Run();
     size_t PendingCount() const { return tasks_.size(); }
+
+    // A task that will still run (its host, if it has one, is alive and has not dropped it).
+    // Ids grow with every Add, so they tell when a task was scheduled.
+    struct LiveTask {
+        uint64_t id = 0;
+        const Component* host = nullptr;  // none for unhosted tasks
+        Kind kind = Kind::Routine;
+        TimeMode mode = TimeMode::Scaled;
+        double period = -1;
+        std::string name;
+    };
+    std::vector<LiveTask> LiveTasks() const;
+    // The id the last Add returned (0 before any).
+    uint64_t LastId() const { return nextId_ - 1; }
     void Clear();
 
   private:
