@@ -41,6 +41,8 @@ void FillEnergyDialog::AssignObjects() {
     if (!gemLabel) spdlog::error("FillEnergyDialog: no label \"GemValue\"");
     notEnoughGemsNotice = Ref<GameObject>(Master::GetChildByName(&gameObject(), "NotEnoughGems"));
     if (GameObject* notice = notEnoughGemsNotice.Get()) notice->SetActive(false);
+    GameObject* owned = Master::GetChildByName(&gameObject(), "OwnedGems");
+    ownedGemsLabel = Ref<Label>(owned ? owned->GetComponent<Label>() : nullptr);
 }
 
 void FillEnergyDialog::OnOpen(const std::vector<std::string>& agruments,
@@ -50,6 +52,8 @@ void FillEnergyDialog::OnOpen(const std::vector<std::string>& agruments,
     energyNeedToFill = stats ? stats->MaxEnergy() - stats->Energy() : 0;
     gemRequire = stats ? energyNeedToFill * stats->GemPerEnergy() : 0;
     if (Label* label = gemLabel.Get()) label->text = std::to_string(gemRequire);
+    if (Label* label = ownedGemsLabel.Get())
+        label->text = "You have " + std::to_string(stats ? stats->Gem() : 0) + " gems";
 }
 
 void FillEnergyDialog::UseGemButton_OnClick() {

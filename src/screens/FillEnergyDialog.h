@@ -24,6 +24,7 @@ class FillEnergyDialog : public DialogController {
     std::vector<std::string> agruments;
     // "NotEnoughGems": told when the gems fall short (there is no shop to send the player to).
     Ref<GameObject> notEnoughGemsNotice;
+    Ref<Label> ownedGemsLabel;  // "OwnedGems": the player's gems, next to the price
 
     void AssignObjects() override;
     // Prices the refill from the missing energy (the close callback is not kept).

@@ -1,6 +1,8 @@
 // The pause and refill dialogs over a running battle, driven by taps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/AudioController.h"
 #include "core/StatsController.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Widgets.h"
 #include "screens/FillEnergyDialog.h"
 #include "screens/PauseGameDialog.h"
@@ -236,6 +239,37 @@ TEST_F(PauseDialogTest, FromTheMenuTheRefillGoesWhereThePlayerWasHeading) {
         }
         Run(1.0);
     }
+}
+
+TEST_F(PauseDialogTest, DialogsOverTheBattleForReview) {
+    const char* keep = std::getenv("HOLDLINE_TEST_SHOTS");
+    if (!keep) GTEST_SKIP() << "set HOLDLINE_TEST_SHOTS to a folder to get the pictures";
+    std::filesystem::remove(res_.dir.path() / "Prefabs/Characters/Enemies/Enemy_01.json");
+    TestLevel level;
+    level.waves = {{{0.2f, {{"01", 0}, {"01", 1}, {"01", 2}}}}};
+    UseLevels({level});
+    ResetClassState();
+    StartBattle();
+    Run(4.0);
+    ASSERT_TRUE(Renderer::Instance().AttachOffscreen(1280, 720));
+    std::string error;
+    auto shot = [&](const char* name) {
+        engine_.Tick(test::kFrame);
+        ASSERT_TRUE(Renderer::Instance().SaveScreenshot(
+            std::filesystem::path(keep) / (std::string(name) + ".png"), &error))
+            << error;
+    };
+    ASSERT_NE(Pause(), nullptr);
+    shot("pause");
+    ASSERT_TRUE(driver_.Tap("BGMusicButton"));
+    shot("pause_music_off");
+    Master::Stats->SetEnergy(0);
+    ASSERT_TRUE(driver_.Tap("ReplayButton"));
+    Run(0.9);
+    shot("refill");
+    ASSERT_TRUE(driver_.Tap("UseGemButton"));
+    shot("refill_short");
+    Renderer::Instance().Detach();
 }
 
 }  // namespace
