@@ -9,7 +9,9 @@
 
 #include "app/Driver.h"
 #include "battle/BattleFixture.h"
+#include "battle/EnemyController.h"
 #include "core/AudioController.h"
+#include "core/StatsController.h"
 #include "core/TouchController.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Scheduler.h"
@@ -29,7 +31,9 @@ class BattleExitTest : public test::BattleFixture {
         level.waves = {{{0.5f, {{"01", 1}, {"01", 2}}}, {20, {{"01", 0}}}}};
         TestLevel lost = level;
         lost.allowedDead = 0;  // lost at the first check after the start
-        UseLevels({level, level, lost});
+        TestLevel bomb;
+        bomb.waves = {{{0.2f, {{"07", 1}, {"09", 2}}}, {30, {{"01", 0}}}}};
+        UseLevels({level, level, lost, bomb});
     }
 
     // The player arrives from the menu (the state that outlives scenes is set up there), and the
@@ -78,19 +82,15 @@ class BattleExitTest : public test::BattleFixture {
 
     // After the doors have opened on `scene` and things settled: the checks of the guarantee.
     void ExpectNothingLeftOf(const std::string& scene) {
-        ASSERT_TRUE(Driver(engine_).WaitForScene(scene, 2.0));
+        // Right as the new scene is in, and again once it has settled.
+        ASSERT_TRUE(Driver(engine_).WaitFor(
+            [&] { return engine_.ActiveSceneName() == scene && !oldBattle_; }, 2.0));
+        ExpectNoTaskOfTheBattle("as the new scene comes in");
         Run(2.0);
+        ExpectNoTaskOfTheBattle("once the new scene has settled");
         EXPECT_EQ(Transition::FindRunning(), nullptr);
         EXPECT_EQ(Time::timeScale, 1.0f);
-        EXPECT_FALSE(oldBattle_) << "the old battle went with its scene";
         EXPECT_TRUE(Dialog::listDialogShowing.empty());
-
-        for (const Scheduler::LiveTask& t : engine_.scheduler().LiveTasks()) {
-            if (t.id <= baselineTask_ || t.id > exitTask_) continue;
-            ADD_FAILURE() << "a task scheduled in the old battle still lives: '" << t.name
-                          << "' on "
-                          << (t.host ? t.host->gameObject().name : std::string("no host"));
-        }
 
         TouchController* touch = Master::Touch.Get();
         for (const Ref<Object>& owner : battleOwners_) {
@@ -119,6 +119,18 @@ class BattleExitTest : public test::BattleFixture {
         }
     }
 
+    // Tasks scheduled between the arrival from the menu and the exit are the battle's.
+    void ExpectNoTaskOfTheBattle(const char* when) {
+        for (const Scheduler::LiveTask& t : engine_.scheduler().LiveTasks()) {
+            if (t.id <= baselineTask_ || t.id > exitTask_) continue;
+            // The energy clock ticks for the whole process.
+            if (dynamic_cast<const StatsController*>(t.host)) continue;
+            ADD_FAILURE() << "a task scheduled in the old battle still lives " << when << ": '"
+                          << t.name << "' on "
+                          << (t.host ? t.host->gameObject().name : std::string("no host"));
+        }
+    }
+
     Driver driver_{engine_};
     uint64_t baselineTask_ = 0;
     uint64_t exitTask_ = 0;
@@ -128,6 +140,39 @@ class BattleExitTest : public test::BattleFixture {
 
 TEST_F(BattleExitTest, PauseThenMenuLeavesNothingOfTheBattle) {
     EnterBattle(1);
+    Pause();
+    Leaving();
+    ASSERT_TRUE(driver_.Tap("MenuButton"));
+    ExpectNothingLeftOf("Menu");
+}
+
+// The bomber's fuse outlives the bomber's own object, and the jammer's signal loops without end;
+// neither may outlive the battle.
+TEST_F(BattleExitTest, LeavingDuringABombFuseAndAJamLeavesNothingOfTheBattle) {
+    EnterBattle(4);
+    GameObject* enemies = Gameplay()->enemiesRoot.Get();
+    ASSERT_TRUE(driver_.WaitFor([&] { return enemies->children().size() == 2; }, 3.0));
+    EnemyController* bomber = nullptr;
+    EnemyController* jammer = nullptr;
+    for (const auto& child : enemies->children()) {
+        EnemyController* e = child->GetComponent<EnemyController>();
+        ASSERT_NE(e, nullptr);
+        (e->enemyID == "07" ? bomber : jammer) = e;
+    }
+    ASSERT_TRUE(bomber && jammer);
+    jammer->transform().localPosition.x = 480;  // it has reached the jam line
+    AudioSource* jam = jammer->gameObject().GetComponent<AudioSource>();
+    ASSERT_NE(jam, nullptr);
+    ASSERT_TRUE(driver_.WaitFor([&] { return jam->isPlaying(); }, 3.0));
+    AudioSystem& audio = AudioSystem::Instance();
+    audio.ClearRecordedOneShots();
+    bomber->GetHit(1e6f, false);
+    auto fuseLit = [&] {
+        for (const auto& shot : audio.recordedOneShots())
+            if (shot.path.find("snd_countdownBomb") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(driver_.WaitFor(fuseLit, 3.0));
     Pause();
     Leaving();
     ASSERT_TRUE(driver_.Tap("MenuButton"));
