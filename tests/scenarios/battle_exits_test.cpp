@@ -10,10 +10,12 @@
 #include "app/Driver.h"
 #include "battle/BattleFixture.h"
 #include "battle/EnemyController.h"
+#include "battle/UnitSelect.h"
 #include "core/AudioController.h"
 #include "core/StatsController.h"
 #include "core/TouchController.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scheduler.h"
 #include "screens/Transition.h"
 
@@ -138,8 +140,17 @@ class BattleExitTest : public test::BattleFixture {
     Ref<GameplayController> oldBattle_;
 };
 
+// A soldier just bought from the bar: it holds the touch, and its card sweeps its cooldown.
 TEST_F(BattleExitTest, PauseThenMenuLeavesNothingOfTheBattle) {
     EnterBattle(1);
+    GameObject* lane = Lanes()->positionOfLane.at(1).Get();
+    GameObject* position = &lane->transform().GetChild(2)->gameObject();
+    const Vec2 to = Gameplay()->camera->WorldToScreenPoint(position->transform().position()).xy();
+    ASSERT_TRUE(driver_.Drag("UnitSelect", to));
+    ASSERT_EQ(Gameplay()->unitsRoot->children().size(), 1u);
+    auto cards = Gameplay()->gameplayRoot->GetComponentsInChildren<UnitSelect>();
+    ASSERT_FALSE(cards.empty());
+    ASSERT_TRUE(cards[0]->isCountingdown);
     Pause();
     Leaving();
     ASSERT_TRUE(driver_.Tap("MenuButton"));
