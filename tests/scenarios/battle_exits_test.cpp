@@ -212,5 +212,27 @@ TEST_F(BattleExitTest, ReplayWithoutEnergyThroughTheRefillLeavesNothingOfTheOldB
     ExpectNothingLeftOf("Play");
 }
 
+// The result's two roads, taken the moment the battle is over (the result dialog offers them).
+TEST_F(BattleExitTest, AWonBattleGoesOnToTheNextLevelLeavingNothingBehind) {
+    EnterBattle(1);
+    engine_.Find("SpeedButton")->SendMessage("AutoWin");
+    Run(0.5);
+    ASSERT_TRUE(Master::isLevelComplete);
+    Leaving();
+    Gameplay()->GoToNextLevel();
+    ExpectNothingLeftOf("Play");
+    EXPECT_EQ(Master::LevelData->currentLevel, 2);
+}
+
+TEST_F(BattleExitTest, ALostBattleReplaysLeavingNothingBehind) {
+    EnterBattle(3);
+    ASSERT_TRUE(driver_.WaitFor([] { return Master::isLevelComplete; }, 2.0));
+    Run(2.5);  // the result moment
+    Leaving();
+    Gameplay()->ReplayGame();
+    ExpectNothingLeftOf("Play");
+    EXPECT_EQ(Master::LevelData->currentLevel, 3);
+}
+
 }  // namespace
 }  // namespace hl
