@@ -17,6 +17,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scheduler.h"
+#include "screens/LevelCompleteDialog.h"
 #include "screens/Transition.h"
 
 namespace hl {
@@ -133,6 +134,19 @@ class BattleExitTest : public test::BattleFixture {
         }
     }
 
+    // Waits for the result dialog's buttons to come in, then leaves by one.
+    bool TapResult(const std::string& button) {
+        auto in = [] {
+            for (const Ref<GameObject>& d : Dialog::listDialogShowing)
+                if (auto* result = d ? d->GetComponent<LevelCompleteDialog>() : nullptr)
+                    return result->isCanClick;
+            return false;
+        };
+        if (!driver_.WaitFor(in, 8.0)) return false;
+        Leaving();
+        return driver_.Tap(button);
+    }
+
     Driver driver_{engine_};
     uint64_t baselineTask_ = 0;
     uint64_t exitTask_ = 0;
@@ -212,14 +226,11 @@ TEST_F(BattleExitTest, ReplayWithoutEnergyThroughTheRefillLeavesNothingOfTheOldB
     ExpectNothingLeftOf("Play");
 }
 
-// The result's two roads, taken the moment the battle is over (the result dialog offers them).
+// The result's two roads: a victory goes on to the next level, a defeat is replayed.
 TEST_F(BattleExitTest, AWonBattleGoesOnToTheNextLevelLeavingNothingBehind) {
     EnterBattle(1);
     engine_.Find("SpeedButton")->SendMessage("AutoWin");
-    Run(0.5);
-    ASSERT_TRUE(Master::isLevelComplete);
-    Leaving();
-    Gameplay()->GoToNextLevel();
+    ASSERT_TRUE(TapResult("NextButton"));
     ExpectNothingLeftOf("Play");
     EXPECT_EQ(Master::LevelData->currentLevel, 2);
 }
@@ -227,9 +238,7 @@ TEST_F(BattleExitTest, AWonBattleGoesOnToTheNextLevelLeavingNothingBehind) {
 TEST_F(BattleExitTest, ALostBattleReplaysLeavingNothingBehind) {
     EnterBattle(3);
     ASSERT_TRUE(driver_.WaitFor([] { return Master::isLevelComplete; }, 2.0));
-    Run(2.5);  // the result moment
-    Leaving();
-    Gameplay()->ReplayGame();
+    ASSERT_TRUE(TapResult("ReplayButton"));
     ExpectNothingLeftOf("Play");
     EXPECT_EQ(Master::LevelData->currentLevel, 3);
 }

@@ -38,6 +38,16 @@ uint64_t Scheduler::Add(Component* host, Kind kind, TimeMode mode, double delay,
     return id;
 }
 
+uint64_t Scheduler::AddWatching(const Object* watched, TimeMode mode, double delay,
+                                std::function<void()> fn) {
+    if (!watched || !watched->IsAlive()) return 0;
+    uint64_t id = Add(nullptr, Kind::Unhosted, mode, delay, std::move(fn));
+    Task& t = tasks_.at(id);
+    t.watched = Ref<Object>(const_cast<Object*>(watched));
+    t.watching = true;
+    return id;
+}
+
 bool Scheduler::Cancel(uint64_t id) { return tasks_.erase(id) != 0; }
 
 void Scheduler::CancelInvokes(const Component* host, std::string_view name) {
@@ -67,6 +77,7 @@ std::vector<Scheduler::LiveTask> Scheduler::LiveTasks() const {
 }
 
 bool Scheduler::HostValid(const Task& t) const {
+    if (t.watching && !t.watched) return false;
     if (!t.hosted) return true;
     Component* h = t.host.Get();
     if (!h) return false;

@@ -29,6 +29,10 @@ class Scheduler {
 
     uint64_t Add(Component* host, Kind kind, TimeMode mode, double delay, std::function<void()> fn,
                  double period = -1.0, std::string name = {});
+    // An unhosted one-shot that is dropped once `watched` is gone (a delayed destroy of an
+    // object must not outlive the object's scene).
+    uint64_t AddWatching(const Object* watched, TimeMode mode, double delay,
+                         std::function<void()> fn);
     bool Cancel(uint64_t id);
     void CancelInvokes(const Component* host, std::string_view name);
     bool IsInvoking(const Component* host, std::string_view name) const;
@@ -57,6 +61,8 @@ class Scheduler {
     struct Task {
         Ref<Component> host;
         bool hosted = false;
+        Ref<Object> watched;
+        bool watching = false;
         Kind kind = Kind::Routine;
         TimeMode mode = TimeMode::Scaled;
         uint32_t generation = 0;
