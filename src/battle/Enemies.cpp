@@ -23,6 +23,14 @@ void DrawAboveBody(GameObject* prop, const Ref<SpriteRenderer>& body) {
     SpriteRenderer* sprite = SpriteOf(prop);
     if (sprite && body) sprite->sortingOrder = body->sortingOrder + 1;
 }
+
+// Steps that outlive the enemy's own object run on the running battle's controller, so they end
+// with the battle; without one (a test of the enemy alone) on the given host.
+Component* BattleHost(Component* fallback) {
+    GameplayController* battle = Master::Gameplay.Get();
+    if (battle && battle->gameObject().activeInHierarchy()) return battle;
+    return fallback;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- Enemy03
@@ -166,13 +174,14 @@ void Enemy07::Detonate() {
             auto destroy = [corpse] {
                 if (corpse) Engine::Get().Destroy(corpse.Get());
             };
+            // The blast's frames run on the blast itself, so they end with the battle.
             if (SpriteRenderer* blast = SpriteOf(self->explosion.Get()))
                 Master::PlayAnimation(blast, "Textures/Effects/Explosion", 0, 11, 0.05f, false,
-                                      destroy, self->RegistryHost());
+                                      destroy, blast);
             else
                 destroy();
         },
-        RegistryHost());
+        BattleHost(RegistryHost()));
 }
 
 // ---------------------------------------------------------------- Enemy09
@@ -183,8 +192,10 @@ void Enemy09::OnAwake() {
 }
 
 void Enemy09::OnStart() {
+    // The endless signal runs on a component of this enemy that hosts nothing else (the
+    // animation stops its host's other routines), so it ends with the enemy.
     if (SpriteRenderer* wifi = SpriteOf(weapon.Get()))
-        Master::PlayAnimation(wifi, kWifi, 0, 9, 0.05f, true);
+        Master::PlayAnimation(wifi, kWifi, 0, 9, 0.05f, true, nullptr, jamming.Get());
 }
 
 void Enemy09::OnUpdate() {

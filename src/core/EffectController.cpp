@@ -76,8 +76,12 @@ void FillStep(const std::shared_ptr<FillRun>& run) {
     ScheduleFillStep(run);
 }
 
+// The step is an invocation on the widget itself: it goes with the widget (and its scene), and
+// a hidden widget only postpones it, as the catching-up loop above makes up the lost steps.
 void ScheduleFillStep(const std::shared_ptr<FillRun>& run) {
-    Engine::Get().scheduler().Add(nullptr, Scheduler::Kind::Unhosted, TimeMode::Scaled,
+    Picture* widget = run->widget.Get();
+    if (!widget) return;
+    Engine::Get().scheduler().Add(widget, Scheduler::Kind::Invoke, TimeMode::Scaled,
                                   run->due - Time::time, [run] { FillStep(run); });
 }
 

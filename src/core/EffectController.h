@@ -29,7 +29,7 @@ class EffectController : public Component {
                      float shakeDecreaseFactor);
     // Steps the widget's fill amount from startAmount every 0.02 s of game time; a full range of 1
     // takes time / 2 seconds. A decreasing fill always runs down to 0. onComplete runs once at the
-    // end, never when the widget is destroyed first.
+    // end, never when the widget is destroyed first. While the widget is inactive the fill waits.
     void Fill(Picture* textureComponent, float time, float startAmount, float endAmount,
               std::function<void()> onComplete = nullptr);
     // Creates "Prefabs/Effects/<effectName>" under the "Effect Root" object at a local position,

@@ -12,10 +12,12 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
 #include "screens/ExitGameDialog.h"
+#include "screens/FillEnergyDialog.h"
 #include "screens/GotRewardDialog.h"
 #include "screens/LevelCompleteDialog.h"
 #include "screens/NewSkillUnlockDialog.h"
 #include "screens/NewUnitUnlockDialog.h"
+#include "screens/PauseGameDialog.h"
 #include "screens/RatingDialog.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerFirstMenu.h"
@@ -82,6 +84,9 @@ void RegisterScreenComponents() {
     RegisterDialog<GotRewardDialog>(r, "GotRewardDialog");
     RegisterDialog<NewUnitUnlockDialog>(r, "NewUnitUnlockDialog");
     RegisterDialog<NewSkillUnlockDialog>(r, "NewSkillUnlockDialog");
+    // The pause and the energy refill.
+    RegisterDialog<PauseGameDialog>(r, "PauseGameDialog");
+    RegisterDialog<FillEnergyDialog>(r, "FillEnergyDialog");
 }
 
 }  // namespace hl

@@ -118,13 +118,8 @@ TEST_F(GameplayFlowTest, TheBackdropFollowsTheLevelNumber) {
     }
 }
 
-TEST_F(GameplayFlowTest, EscapePausesOnlyWithADialogAndClosesItAgain) {
+TEST_F(GameplayFlowTest, EscapePausesAndClosesThePauseAgain) {
     StartBattle();
-    PressEscape();
-    EXPECT_EQ(Time::timeScale, 1.0f) << "without a pause dialog the battle goes on";
-    EXPECT_EQ(OpenDialogs(), 0u);
-
-    UsePauseDialog();
     PressEscape();
     EXPECT_EQ(Time::timeScale, 0.0f) << "frozen before the dialog flies in";
     ASSERT_EQ(OpenDialogs(), 1u);
@@ -133,6 +128,7 @@ TEST_F(GameplayFlowTest, EscapePausesOnlyWithADialogAndClosesItAgain) {
     PressEscape();
     Run(0.5);
     EXPECT_EQ(OpenDialogs(), 0u) << "Escape again closes it";
+    EXPECT_EQ(Time::timeScale, 1.0f) << "and the battle goes on at its speed";
     Time::timeScale = 1;
 }
 

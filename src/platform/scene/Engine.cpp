@@ -139,7 +139,7 @@ void Engine::Destroy(GameObject* obj, float delay) {
     if (!obj || !obj->IsAlive()) return;
     if (delay > 0) {
         Ref<GameObject> ref(obj);
-        scheduler_.Add(nullptr, Scheduler::Kind::Unhosted, TimeMode::Scaled, delay, [this, ref] {
+        scheduler_.AddWatching(obj, TimeMode::Scaled, delay, [this, ref] {
             if (ref) Destroy(ref.Get());
         });
         return;

@@ -68,6 +68,16 @@ uint64_t Scheduler::Add(Component* host, Kind kind, TimeMode mode, double delay,
     return id;
 }
 
+uint64_t Scheduler::AddWatching(const Object* watched, TimeMode mode, double delay,
+                                std::function<void()> fn) {
+    if (!watched || !watched->IsAlive()) return 0;
+    uint64_t id = Add(nullptr, Kind::Unhosted, mode, delay, std::move(fn));
+    Task& t = tasks_.at(id);
+    t.watched = Ref<Object>(const_cast<Object*>(watched));
+    t.watching = true;
+    return id;
+}
+
 bool Scheduler::Cancel(uint64_t id) {
     if (id != 0 && id == running_) {
         bool first = !runningCancelled_;
@@ -101,7 +111,17 @@ bool Scheduler::IsInvoking(const Component* host, std::string_view name) const {
     return false;
 }
 
+std::vector<Scheduler::LiveTask> Scheduler::LiveTasks() const {
+    std::vector<LiveTask> live;
+    for (const auto& [id, t] : tasks_)
+        if (HostValid(t)) live.push_back({id, t.host.Get(), t.kind, t.mode, t.period, t.name});
+    std::sort(live.begin(), live.end(),
+              [](const LiveTask& a, const LiveTask& b) { return a.id < b.id; });
+    return live;
+}
+
 bool Scheduler::HostValid(const Task& t) const {
+    if (t.watching && !t.watched) return false;
     if (!t.hosted) return true;
     Component* h = t.host.Get();
     if (!h) return false;

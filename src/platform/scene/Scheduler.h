@@ -28,6 +28,10 @@ class Scheduler {
 
     uint64_t Add(Component* host, Kind kind, TimeMode mode, double delay, std::function<void()> fn,
                  double period = -1.0, std::string name = {});
+    // An unhosted one-shot that is dropped once `watched` is gone (a delayed destroy of an
+    // object must not outlive the object's scene).
+    uint64_t AddWatching(const Object* watched, TimeMode mode, double delay,
+                         std::function<void()> fn);
     bool Cancel(uint64_t id);
     void CancelInvokes(const Component* host, std::string_view name);
     bool IsInvoking(const Component* host, std::string_view name) const;
@@ -38,12 +42,28 @@ class Scheduler {
     // Runs every task whose time has come (frame step 4).
     void Run();
     size_t PendingCount() const { return tasks_.size(); }
+
+    // A task that will still run (its host, if it has one, is alive and has not dropped it).
+    // Ids grow with every Add, so they tell when a task was scheduled.
+    struct LiveTask {
+        uint64_t id = 0;
+        const Component* host = nullptr;  // none for unhosted tasks
+        Kind kind = Kind::Routine;
+        TimeMode mode = TimeMode::Scaled;
+        double period = -1;
+        std::string name;
+    };
+    std::vector<LiveTask> LiveTasks() const;
+    // The id the last Add returned (0 before any).
+    uint64_t LastId() const { return nextId_ - 1; }
     void Clear();
 
   private:
     struct Task {
         Ref<Component> host;
         bool hosted = false;
+        Ref<Object> watched;
+        bool watching = false;
         Kind kind = Kind::Routine;
         TimeMode mode = TimeMode::Scaled;
         uint32_t generation = 0;

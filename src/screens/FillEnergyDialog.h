@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "screens/DialogController.h"
+
+namespace hl {
+
+class Label;
+
+// Buys a full energy bar with gems, then goes on where the player was heading. Arguments: none
+// (the menu's plus button: nothing further), {"GoToLevel", "<level>"} (start that level) or
+// {"ReplayScene"} (load the current scene again). Buttons send "UseGemButton_OnClick",
+// "CloseButton_OnClick" and "InviteFriendButton_OnClick".
+class FillEnergyDialog : public DialogController {
+  public:
+    int gemRequire = 0;        // price of the refill in gems
+    int energyNeedToFill = 0;  // energy points missing
+    Ref<Label> gemLabel;       // "GemValue"
+    std::vector<std::string> agruments;
+    // "NotEnoughGems": told when the gems fall short (there is no shop to send the player to).
+    Ref<GameObject> notEnoughGemsNotice;
+    Ref<Label> ownedGemsLabel;  // "OwnedGems": the player's gems, next to the price
+
+    void AssignObjects() override;
+    // Prices the refill from the missing energy (the close callback is not kept).
+    void OnOpen(const std::vector<std::string>& agruments,
+                std::function<void()> onCloseComplete) override;
+    // Short of gems: says so and charges nothing. Otherwise fills the energy, takes the gems and
+    // closes, then continues as the arguments say.
+    void UseGemButton_OnClick();
+    // Closes; in a battle (a replay without energy) the player goes back to the menu.
+    void CloseButton_OnClick();
+    void InviteFriendButton_OnClick() {}
+
+    // Back answers as the close button does, so a frozen battle is not left behind.
+    void OnBack() override { CloseButton_OnClick(); }
+    bool OnMessage(std::string_view name, const MessageArg& arg) override;
+};
+
+}  // namespace hl
