@@ -238,7 +238,7 @@ class StressBattle {
         for (int i = 0; i < 3600 && Frozen() > 0; ++i) engine_->Tick(kFrame);
         int circles = 0;
         firstFreezeAt_ = -1;
-        for (; circles < 10; ++circles) {
+        while (circles < 10) {
             std::vector<const EnemyController*> walking;
             for (const EnemyController* e : enemies_)
                 if (!e->status.IsFreezing && !dynamic_cast<const Enemy03*>(e)) walking.push_back(e);
@@ -248,8 +248,12 @@ class StressBattle {
             middle = middle * (1.0f / static_cast<float>(walking.size()));
             const int before = Frozen();
             if (!Cast("02", middle)) return 0;
+            ++circles;
             // A crowd split in two can leave its middle empty; then aim at one of the rest.
-            if (Frozen() == before && !Cast("02", BodyCentre(walking.front()))) return 0;
+            if (Frozen() == before) {
+                if (!Cast("02", BodyCentre(walking.front()))) return 0;
+                ++circles;
+            }
             if (firstFreezeAt_ < 0) firstFreezeAt_ = Time::time;
         }
         return circles;
