@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "app/BotView.h"
 #include "app/Driver.h"
 #include "battle/EnemyController.h"
 #include "battle/GameplayController.h"
@@ -19,37 +20,17 @@
 
 namespace hl {
 
+using namespace botview;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-// Local x of the battlefield's right edge (enemies appear just beyond it).
-constexpr float kFieldWidth = 1280.0f;
 // A unit is not dropped closer than this in front of an enemy (it would be hit at once).
 constexpr float kDropMargin = 60.0f;
 // Enemy health one unit on a lane is expected to hold off before the lane wants another.
 constexpr float kHealthPerUnit = 150.0f;
 // Lifts a lane with enemies and no unit above every covered one.
 constexpr float kUncoveredLane = 1e6f;
-
-// Local x along the battlefield (0 at the left edge, 1280 at the right) of a battle object.
-float FieldX(const GameObject& object, const GameplayController& battle) {
-    GameObject* root = battle.gameplayRoot.Get();
-    Vec3 world = object.transform().position();
-    return root ? root->transform().InverseTransformPoint(world).x : world.x;
-}
-
-bool IsAlive(const UnitController& unit) {
-    return unit.status.IsActive && !unit.action.Dead && unit.status.CurrentHealth > 0;
-}
-
-// The lane number of a position: the number after "_" in its lane's name ("Lane_2").
-int LaneOfPosition(const GameObject& position) {
-    GameObject* lane = position.parent();
-    if (!lane) return 0;
-    auto underscore = lane->name.rfind('_');
-    if (underscore == std::string::npos) return 0;
-    return std::atoi(lane->name.c_str() + underscore + 1);
-}
 
 struct LaneView {
     int lane = 0;
@@ -62,6 +43,11 @@ struct LaneView {
 
 void Bot::BeforeFrame() {
     ++frame_;
+    while (!plan_.empty() && plan_.front().kind == Touch::Kind::Check) {
+        auto check = std::move(plan_.front().check);
+        plan_.pop_front();
+        check();
+    }
     if (plan_.empty() && (frame_ % kThinkFrames != 0 || !Decide())) return;
     Touch touch = plan_.front();
     plan_.pop_front();
@@ -77,6 +63,7 @@ void Bot::BeforeFrame() {
             input.ReleaseAt(touch.at);
             break;
         case Touch::Kind::Rest:
+        case Touch::Kind::Check:
             break;
     }
 }
@@ -84,7 +71,7 @@ void Bot::BeforeFrame() {
 bool Bot::Decide() {
     std::erase_if(recent_, [this](const Recent& r) { return r.untilFrame <= frame_ || !r.target; });
     if (!Master::isGameStart || !Master::Gameplay || !Master::Lane) return false;
-    return ReloadEmptyUnit() || CollectCoin() || PlaceUnit() || UpgradeUnit();
+    return ReloadEmptyUnit() || CollectCoin() || PlaceUnit() || UseSkill() || UpgradeUnit();
 }
 
 bool Bot::ReloadEmptyUnit() {
@@ -134,7 +121,8 @@ bool Bot::PlaceUnit() {
     // is taken at the drop without a second look).
     std::vector<UnitSelect*> cards;
     for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>())
-        if (!c->isLock && c->isCanSelect && c->unitData.Price <= battle.gold) cards.push_back(c);
+        if (!c->isLock && c->isCanSelect && !c->isCountingdown && c->unitData.Price <= battle.gold)
+            cards.push_back(c);
     if (cards.empty()) return false;
 
     int laneCount = lanes.positionOfLane.empty() ? 0 : lanes.positionOfLane.rbegin()->first;
@@ -203,7 +191,12 @@ bool Bot::PlaceUnit() {
     Camera* camera = battle.camera.Get();
     if (!from || !camera) return false;
     Drag(*from, camera->WorldToScreenPoint(target->transform().position()).xy());
-    ++counts_.placed;
+    Remember(card, 0);
+    Ref<UnitSelect> placing(card);
+    Then([this, placing] {
+        // The card rests once it has sold its unit.
+        if (placing && placing->isCountingdown) ++counts_.placed;
+    });
     return true;
 }
 
@@ -263,6 +256,10 @@ void Bot::Hold(Vec2 at, double seconds) {
     int frames = static_cast<int>(std::lround(seconds / kFrame));
     for (int i = 0; i < frames; ++i) plan_.push_back({Touch::Kind::Rest, at});
     plan_.push_back({Touch::Kind::Release, at});
+}
+
+void Bot::Then(std::function<void()> check) {
+    plan_.push_back({Touch::Kind::Check, {}, std::move(check)});
 }
 
 void Bot::Remember(Object* target, int frames) {
