@@ -19,9 +19,10 @@ class UnitController;
 // coins) but acts only with the one finger a player has: presses, moves and releases at screen
 // points fed into the engine's input, one gesture at a time. Policy, in order of urgency: reload
 // an empty unit (tap), collect a landed coin (tap), buy a usable card onto the most threatened
-// lane (drag), call a ready skill where it pays (drag from its card: the air strike over the
-// densest zone, the freeze circle over a crowd, the mine in front of the lane about to break),
-// upgrade a unit that offers it when the gold covers it (hold).
+// lane (drag; a lane nobody holds first, the one whose enemy walks off soonest), call a ready
+// skill where it pays (drag from its card: the air strike over the densest zone, the freeze
+// circle over a crowd, the mine in front of the lane about to break), upgrade a unit that offers
+// it when the gold covers it (hold).
 class Bot {
   public:
     explicit Bot(Engine& engine) : engine_(engine) {}
@@ -72,8 +73,8 @@ class Bot {
     // Drags from the card to the battlefield point; the counter grows when the card then rests
     // (the game took the drop).
     bool DragSkill(SkillSelect& card, Vec2 field, int Counts::*counter);
-    // The free position of the lane nearest its left end, clear of the nearest enemy.
-    GameObject* DeepestFreePosition(int lane, float nearestEnemyX) const;
+    // The free position of the lane left of limitX nearest where a unit best stands.
+    GameObject* FreePositionToStand(int lane, float limitX) const;
 
     void Tap(Vec2 at);
     void Drag(Vec2 from, Vec2 to);

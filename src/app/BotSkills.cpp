@@ -14,6 +14,7 @@
 #include "battle/LaneController.h"
 #include "battle/SkillSelect.h"
 #include "battle/Skills.h"
+#include "battle/UnitController.h"
 #include "core/Master.h"
 #include "data/SkillDataController.h"
 #include "platform/physics/Physics2D.h"
@@ -187,18 +188,34 @@ bool Bot::MineBreakingLane(SkillSelect& card) {
     GameplayController& battle = *Master::Gameplay;
     LaneController& lanes = *Master::Lane;
     std::vector<EnemyView> enemies = ReadEnemies(battle, lanes);
-    const EnemyView* nearest = nullptr;
-    for (const EnemyView& e : enemies)
-        if (!nearest || e.x < nearest->x) nearest = &e;
-    if (!nearest || nearest->x > kThreatX) return false;
+    // The lane about to break: the nearest enemy to the left end on a lane nobody holds, else
+    // the nearest on any lane.
+    std::vector<int> defenders(lanes.positionOfLane.size() + 2, 0);
+    for (auto& [position, occupant] : lanes.listUnitAtPosition) {
+        UnitController* unit = occupant ? occupant->GetComponent<UnitController>() : nullptr;
+        if (unit && IsAlive(*unit) && unit->status.CurrentLane >= 1 &&
+            unit->status.CurrentLane < static_cast<int>(defenders.size()))
+            ++defenders[static_cast<size_t>(unit->status.CurrentLane)];
+    }
+    const EnemyView* breaking = nullptr;
+    for (const EnemyView& e : enemies) {
+        const bool open = e.lane >= static_cast<int>(defenders.size()) ||
+                          defenders[static_cast<size_t>(e.lane)] == 0;
+        const bool wasOpen = breaking && defenders[static_cast<size_t>(breaking->lane)] == 0;
+        if (!breaking || (open && !wasOpen) || (open == wasOpen && e.x < breaking->x))
+            breaking = &e;
+    }
+    // An enemy on a lane nobody holds is worth a mine at once; others once they come close.
+    if (!breaking) return false;
+    if (defenders[static_cast<size_t>(breaking->lane)] > 0 && breaking->x > kThreatX) return false;
     // The free position of that lane closest in front of the enemy: it walks onto it first.
     GameObject* chosen = nullptr;
     float chosenX = -1;
     for (auto& [position, occupant] : lanes.listUnitAtPosition) {
         GameObject* p = position.Get();
-        if (!p || occupant || LaneOfPosition(*p) != nearest->lane) continue;
+        if (!p || occupant || LaneOfPosition(*p) != breaking->lane) continue;
         const float x = FieldX(*p, battle);
-        if (x < nearest->x - kMineMargin && x > chosenX) {
+        if (x < breaking->x - kMineMargin && x > chosenX) {
             chosen = p;
             chosenX = x;
         }

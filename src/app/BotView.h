@@ -6,6 +6,7 @@
 #include "battle/GameplayController.h"
 #include "battle/UnitController.h"
 #include "platform/base/Math.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 
@@ -31,6 +32,20 @@ inline std::optional<Vec2> FieldToScreen(Vec2 field, const GameplayController& b
     Camera* camera = battle.camera.Get();
     if (!root || !camera) return std::nullopt;
     return camera->WorldToScreenPoint(root->transform().TransformPoint({field.x, field.y, 0})).xy();
+}
+
+// Where a finger touches a battle object: the middle of its collider (a unit's feet lie on the
+// edge of the unit one lane down), else its position.
+inline std::optional<Vec2> TouchPointOf(const GameObject& object,
+                                        const GameplayController& battle) {
+    Camera* camera = battle.camera.Get();
+    if (!camera) return std::nullopt;
+    Vec3 at = object.transform().position();
+    if (const Collider2D* body = object.GetComponent<Collider2D>()) {
+        const Vec2 c = body->bounds().center();
+        at = {c.x, c.y, at.z};
+    }
+    return camera->WorldToScreenPoint(at).xy();
 }
 
 inline bool IsAlive(const UnitController& unit) {
