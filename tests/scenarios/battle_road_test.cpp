@@ -7,12 +7,16 @@
 
 #include "app/BattleRun.h"
 #include "app/Bot.h"
+#include "app/BotView.h"
+#include "app/Driver.h"
 #include "battle/EnemyController.h"
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
 #include "battle/Skills.h"
+#include "battle/UnitSelect.h"
 #include "core/Master.h"
 #include "core/StatsController.h"
+#include "core/TouchController.h"
 #include "platform/base/Random.h"
 #include "screens/LevelCompleteDialog.h"
 #include "screens/ScreenFixture.h"
@@ -71,7 +75,7 @@ TEST_F(BattleRoadTest, TheReferenceBotWinsTheFirstLevelComfortablyAndIsPaidForIt
 
 // Level 9 is the first with the air strike; the mine and the freeze circle came before. Each skill
 // is dragged from its card and the game acts on it: a mine takes a position, an enemy freezes, a
-// rocket falls.
+// rocket falls. The long battle also has units to upgrade.
 TEST_F(BattleRoadTest, TheReferenceBotCallsInEverySkillByTouchOnceUnlocked) {
     Open(9);
     Bot bot(engine_);
@@ -95,12 +99,65 @@ TEST_F(BattleRoadTest, TheReferenceBotCallsInEverySkillByTouchOnceUnlocked) {
         },
         1800);
     EXPECT_NE(summary.outcome, BattleOutcome::Timeout);
+    // A hold counts once the unit it meant has upgraded: the finger found that unit, not the
+    // one of the next lane whose body its feet touch.
+    EXPECT_GE(bot.counts().upgrades, 1);
     EXPECT_GE(bot.counts().mines, 1);
     EXPECT_GE(bot.counts().freezes, 1);
     EXPECT_GE(bot.counts().strikes, 1);
     EXPECT_TRUE(mineLaid);
     EXPECT_TRUE(enemyFrozen);
     EXPECT_TRUE(rocketFell);
+}
+
+// Two soldiers in one column of neighbouring lanes: a unit's feet lie on the body of the one a
+// lane down, so the bot's finger goes to the middle of a body, which reaches that unit alone.
+TEST_F(BattleRoadTest, TheBotsFingerOnAUnitReachesThatUnitAlone) {
+    Open(1);
+    Driver driver(engine_);
+    ASSERT_TRUE(driver.WaitFor([] { return Master::isGameStart; }, 10));
+    GameplayController* battle = Master::Gameplay.Get();
+    LaneController* lanes = Master::Lane.Get();
+    ASSERT_TRUE(battle && lanes);
+    battle->gold = 1000;
+    std::vector<GameObject*> column;
+    for (int lane : {1, 2}) {
+        int index = 0;
+        for (auto& [position, unit] : lanes->listUnitAtPosition)
+            if (botview::LaneOfPosition(*position) == lane && index++ == 3)
+                column.push_back(position.Get());
+    }
+    ASSERT_EQ(column.size(), 2u);
+    for (GameObject* position : column) {
+        auto cardIsReady = [&] {
+            auto cards = battle->gameplayRoot->GetComponentsInChildren<UnitSelect>();
+            return !cards.empty() && cards[0]->isCanSelect && !cards[0]->isCountingdown;
+        };
+        ASSERT_TRUE(driver.WaitFor(cardIsReady, 10));
+        const Vec2 to = battle->camera->WorldToScreenPoint(position->transform().position()).xy();
+        ASSERT_TRUE(driver.Drag("UnitSelect", to));
+    }
+    std::vector<GameObject*> units;
+    for (GameObject* position : column)
+        for (auto& [p, unit] : lanes->listUnitAtPosition)
+            if (p.Get() == position && unit) units.push_back(unit.Get());
+    ASSERT_EQ(units.size(), 2u);
+    for (GameObject* unit : units) {
+        auto at = botview::TouchPointOf(*unit, *battle);
+        ASSERT_TRUE(at);
+        engine_.input().MoveTo(*at);
+        driver.Frames(1);
+        const auto& under = Master::Touch->GetGameObjectAtMousePosition();
+        int unitsUnder = 0;
+        bool reached = false;
+        for (const Ref<GameObject>& o : under) {
+            if (!o || !o->GetComponent<UnitController>()) continue;
+            ++unitsUnder;
+            reached = reached || o.Get() == unit;
+        }
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(unitsUnder, 1) << "the neighbour lane's unit is under the finger too";
+    }
 }
 
 TEST_F(BattleRoadTest, ABattleNobodyTouchesIsLostWhenTheFirstEnemyWalksOff) {
