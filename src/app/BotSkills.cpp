@@ -1,7 +1,7 @@
 // The bot's use of the three skills. Each is dragged from its card to a battlefield point, as a
 // player does, and only where it pays: the air strike over the zone its rockets will cover the
 // most enemies in, the freeze circle over the point that catches the most, the mine in front of
-// the lane whose nearest enemy has come furthest.
+// the lane about to break (an enemy on a lane nobody holds, else the one that has come furthest).
 #include <algorithm>
 #include <cmath>
 #include <vector>
