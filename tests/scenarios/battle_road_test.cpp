@@ -3,6 +3,7 @@
 // touches is lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/BattleRun.h"
@@ -157,6 +158,19 @@ TEST_F(BattleRoadTest, TheBotsFingerOnAUnitReachesThatUnitAlone) {
         }
         EXPECT_TRUE(reached);
         EXPECT_EQ(unitsUnder, 1) << "the neighbour lane's unit is under the finger too";
+    }
+    // Nowhere up the column, from below the lower unit's feet to above the upper unit's head,
+    // does a finger reach both (a hold there would upgrade two units for one gesture).
+    const Vec2 low = battle->camera->WorldToScreenPoint(column[0]->transform().position()).xy();
+    const Vec2 high = battle->camera->WorldToScreenPoint(column[1]->transform().position()).xy();
+    const float bottom = std::min(low.y, high.y) - 10, top = std::max(low.y, high.y) + 130;
+    for (float y = bottom; y <= top; y += 4) {
+        engine_.input().MoveTo({low.x, y});
+        driver.Frames(1);
+        int unitsUnder = 0;
+        for (const Ref<GameObject>& o : Master::Touch->GetGameObjectAtMousePosition())
+            unitsUnder += o && o->GetComponent<UnitController>() ? 1 : 0;
+        EXPECT_LE(unitsUnder, 1) << "two units under the finger at screen y " << y;
     }
 }
 
