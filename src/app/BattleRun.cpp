@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/Driver.h"
 #include "battle/GameplayController.h"
 #include "battle/LevelController.h"
 #include "core/Master.h"
+#include "core/StatsController.h"
 #include "data/CatalogueLoader.h"
 #include "data/LevelData.h"
 #include "data/LevelDataController.h"
 #include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
+#include "screens/LevelCompleteDialog.h"
+#include "screens/UIController.h"
 
 namespace hl {
 
@@ -20,6 +24,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kLastLevelKey = "LastLevel";
+
+LevelCompleteDialog* OpenResult() {
+    for (const Ref<GameObject>& d : UIController::Dialog::listDialogShowing)
+        if (auto* result = d ? d->GetComponent<LevelCompleteDialog>() : nullptr) return result;
+    return nullptr;
+}
 
 double CpuSeconds() {
     timespec ts{};
@@ -93,6 +103,10 @@ BattleSummary PlayBattle(Engine& engine, const std::function<void()>& beforeFram
     BattleSummary summary;
     const double startTime = Time::time;
     const double startCpu = CpuSeconds();
+    if (StatsController* stats = Master::Stats.Get()) {
+        summary.gemsAtStart = stats->Gem();
+        summary.starsAtStart = stats->Star();
+    }
     while (maxFrames < 0 || summary.frames < maxFrames) {
         if (beforeFrame) beforeFrame();
         engine.Tick(kFrame);
@@ -114,6 +128,37 @@ BattleSummary PlayBattle(Engine& engine, const std::function<void()>& beforeFram
         summary.goldEnd = battle->gold;
     }
     return summary;
+}
+
+ResultSummary PlayResult(Engine& engine, const BattleSummary& battle, double maxRealSeconds) {
+    ResultSummary result;
+    if (battle.outcome != BattleOutcome::Victory && battle.outcome != BattleOutcome::Defeat)
+        return result;
+    Driver driver(engine);
+    auto buttonsIn = [] {
+        LevelCompleteDialog* dialog = OpenResult();
+        return dialog && dialog->isCanClick;
+    };
+    // The reveal waits for each notice to be acknowledged; between notices it runs on its own.
+    const int deadline = static_cast<int>(maxRealSeconds / Driver::kFrame);
+    for (int frame = 0; frame < deadline && !buttonsIn(); ++frame) {
+        // A notice sliding in is not on screen yet.
+        if (OpenResult() && driver.ScreenPointOf("OkButton")) {
+            driver.Tap("OkButton");
+            frame += 2;
+            continue;
+        }
+        engine.Tick(Driver::kFrame);
+    }
+    LevelCompleteDialog* dialog = OpenResult();
+    if (!dialog) return result;
+    result.shown = true;
+    result.stars = dialog->star;
+    if (StatsController* stats = Master::Stats.Get()) {
+        result.gemsPaid = stats->Gem() - battle.gemsAtStart;
+        result.starsPaid = stats->Star() - battle.starsAtStart;
+    }
+    return result;
 }
 
 }  // namespace hl

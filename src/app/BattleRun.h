@@ -42,7 +42,8 @@ struct BattleSummary {
     int goldEnd = 0;
     double gameTime = 0;  // scaled seconds since the battle scene loaded
     int64_t frames = 0;
-    double cpuUsPerFrame = 0;  // process CPU time per frame of the run
+    double cpuUsPerFrame = 0;               // process CPU time per frame of the run
+    int gemsAtStart = 0, starsAtStart = 0;  // the store's currencies before the first frame
 };
 
 // Runs frames of a fixed 1/60 s, calling beforeFrame (the player's input, may be empty) before
@@ -50,5 +51,18 @@ struct BattleSummary {
 // frames have run (a negative count: no limit; the outcome then reads Running).
 BattleSummary PlayBattle(Engine& engine, const std::function<void()>& beforeFrame,
                          double maxGameSeconds, int64_t maxFrames = -1);
+
+// What the result dialog showed and paid. `shown` is false when no result dialog came (a timeout,
+// or no dialog within the wait); the amounts paid are the store's change since the battle began.
+struct ResultSummary {
+    bool shown = false;
+    int stars = 0;  // stars earned, as the dialog reveals them (0 on a defeat)
+    int gemsPaid = 0, starsPaid = 0;
+};
+
+// After a battle that ended: lets the result dialog open and play its reveal in real time, tapping
+// the "OkButton" of each unlock notice on the way as a player would, until its buttons have come in
+// or maxRealSeconds have passed.
+ResultSummary PlayResult(Engine& engine, const BattleSummary& battle, double maxRealSeconds = 30);
 
 }  // namespace hl

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "app/BotView.h"
 #include "app/Driver.h"
 #include "battle/EnemyController.h"
 #include "battle/GameplayController.h"
@@ -19,42 +20,28 @@
 
 namespace hl {
 
+using namespace botview;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-// Local x of the battlefield's right edge (enemies appear just beyond it).
-constexpr float kFieldWidth = 1280.0f;
+// Where a unit best stands: well before the left end it meets the enemies sooner, so that
+// their coins come in while the gold is short, and it still leaves room behind it.
+constexpr float kStandX = 700.0f;
 // A unit is not dropped closer than this in front of an enemy (it would be hit at once).
 constexpr float kDropMargin = 60.0f;
 // Enemy health one unit on a lane is expected to hold off before the lane wants another.
 constexpr float kHealthPerUnit = 150.0f;
 // Lifts a lane with enemies and no unit above every covered one.
 constexpr float kUncoveredLane = 1e6f;
-
-// Local x along the battlefield (0 at the left edge, 1280 at the right) of a battle object.
-float FieldX(const GameObject& object, const GameplayController& battle) {
-    GameObject* root = battle.gameplayRoot.Get();
-    Vec3 world = object.transform().position();
-    return root ? root->transform().InverseTransformPoint(world).x : world.x;
-}
-
-bool IsAlive(const UnitController& unit) {
-    return unit.status.IsActive && !unit.action.Dead && unit.status.CurrentHealth > 0;
-}
-
-// The lane number of a position: the number after "_" in its lane's name ("Lane_2").
-int LaneOfPosition(const GameObject& position) {
-    GameObject* lane = position.parent();
-    if (!lane) return 0;
-    auto underscore = lane->name.rfind('_');
-    if (underscore == std::string::npos) return 0;
-    return std::atoi(lane->name.c_str() + underscore + 1);
-}
+// Seconds before an enemy walks off under which a lane with nobody on it takes any card.
+constexpr float kUrgentArrival = 15.0f;
 
 struct LaneView {
     int lane = 0;
     float nearestEnemyX = std::numeric_limits<float>::max();
     float pressure = 0;  // enemy health, heavier the closer it stands to the left edge
+    float arrival = std::numeric_limits<float>::max();  // seconds until an enemy walks off
     int units = 0;
 };
 
@@ -62,6 +49,11 @@ struct LaneView {
 
 void Bot::BeforeFrame() {
     ++frame_;
+    while (!plan_.empty() && plan_.front().kind == Touch::Kind::Check) {
+        auto check = std::move(plan_.front().check);
+        plan_.pop_front();
+        check();
+    }
     if (plan_.empty() && (frame_ % kThinkFrames != 0 || !Decide())) return;
     Touch touch = plan_.front();
     plan_.pop_front();
@@ -77,6 +69,7 @@ void Bot::BeforeFrame() {
             input.ReleaseAt(touch.at);
             break;
         case Touch::Kind::Rest:
+        case Touch::Kind::Check:
             break;
     }
 }
@@ -84,7 +77,7 @@ void Bot::BeforeFrame() {
 bool Bot::Decide() {
     std::erase_if(recent_, [this](const Recent& r) { return r.untilFrame <= frame_ || !r.target; });
     if (!Master::isGameStart || !Master::Gameplay || !Master::Lane) return false;
-    return ReloadEmptyUnit() || CollectCoin() || PlaceUnit() || UpgradeUnit();
+    return ReloadEmptyUnit() || CollectCoin() || PlaceUnit() || UseSkill() || UpgradeUnit();
 }
 
 bool Bot::ReloadEmptyUnit() {
@@ -95,11 +88,15 @@ bool Bot::ReloadEmptyUnit() {
         if (unit->status.CurrentAmmo >= 1 || unit->action.Reload || unit->status.IsFreezing)
             continue;
         if (IsRecent(unit)) continue;
-        auto at = Driver::ScreenPointOf(*object);
+        auto at = TouchPointOf(*object, *Master::Gameplay);
         if (!at) continue;
         Tap(*at);
         Remember(unit, 30);
-        ++counts_.reloads;
+        Ref<UnitController> tapped(unit);
+        Then([this, tapped] {
+            if (tapped && (tapped->action.Reload || tapped->status.CurrentAmmo > 0))
+                ++counts_.reloads;
+        });
         return true;
     }
     return false;
@@ -131,10 +128,15 @@ bool Bot::PlaceUnit() {
     if (!root || battle.isBlockUnitSelectByEnemy) return false;
 
     // Usable cards the gold covers now (a card's own check runs only every 0.2 s, and the price
-    // is taken at the drop without a second look).
+    // is taken at the drop without a second look), and the cheapest price of any unlocked card.
     std::vector<UnitSelect*> cards;
-    for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>())
-        if (!c->isLock && c->isCanSelect && c->unitData.Price <= battle.gold) cards.push_back(c);
+    int cheapest = std::numeric_limits<int>::max();
+    for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>()) {
+        if (c->isLock) continue;
+        cheapest = std::min(cheapest, c->unitData.Price);
+        if (c->isCanSelect && !c->isCountingdown && c->unitData.Price <= battle.gold)
+            cards.push_back(c);
+    }
     if (cards.empty()) return false;
 
     int laneCount = lanes.positionOfLane.empty() ? 0 : lanes.positionOfLane.rbegin()->first;
@@ -149,6 +151,8 @@ bool Bot::PlaceUnit() {
             view.nearestEnemyX = std::min(view.nearestEnemyX, x);
             view.pressure +=
                 enemy->status.CurrentHealth * (2.0f - std::clamp(x / kFieldWidth, 0.0f, 1.0f));
+            const float speed = enemy->data.MoveSpeed * EnemyController::kWalkSpeed * 100.0f;
+            if (speed > 0) view.arrival = std::min(view.arrival, std::max(0.0f, x) / speed);
         }
     }
     for (auto& [position, unitObject] : lanes.listUnitAtPosition) {
@@ -159,10 +163,15 @@ bool Bot::PlaceUnit() {
         if (lane >= 1 && lane <= laneCount) ++views[static_cast<size_t>(lane)].units;
     }
 
-    // The lane that most wants help: a lane under attack with nobody on it comes first (one
-    // enemy through loses the battle), then the most pressed lane for its units.
-    int uncovered = 0;
-    for (const LaneView& view : views) uncovered += view.lane > 0 && view.units == 0 ? 1 : 0;
+    // The lane that most wants help: a lane under attack with nobody on it comes first, the one
+    // whose nearest enemy walks off soonest before the others (one enemy through loses the
+    // battle); then the most pressed lane for its units.
+    int uncovered = 0, uncoveredUnderAttack = 0;
+    for (const LaneView& view : views) {
+        if (view.lane == 0 || view.units > 0) continue;
+        ++uncovered;
+        if (view.pressure > 0) ++uncoveredUnderAttack;
+    }
     const LaneView* chosen = nullptr;
     GameObject* target = nullptr;
     float bestScore = 0;
@@ -170,11 +179,14 @@ bool Bot::PlaceUnit() {
         if (view.lane == 0) continue;
         float score = 0;
         if (view.units == 0)
-            score = view.pressure > 0 ? kUncoveredLane + view.pressure : 0;
+            score = view.pressure > 0 ? kUncoveredLane - view.arrival : 0;
         else if (view.pressure >= kHealthPerUnit * static_cast<float>(view.units))
             score = view.pressure / static_cast<float>(1 + view.units);
         if (score <= bestScore) continue;
-        if (GameObject* p = DeepestFreePosition(view.lane, view.nearestEnemyX)) {
+        // A lane with nobody on it takes a unit even right under the enemy's nose: that beats
+        // letting it walk off.
+        const float margin = view.units == 0 ? 0.0f : kDropMargin;
+        if (GameObject* p = FreePositionToStand(view.lane, view.nearestEnemyX - margin)) {
             chosen = &view;
             target = p;
             bestScore = score;
@@ -182,18 +194,22 @@ bool Bot::PlaceUnit() {
     }
     if (!target) return false;
 
-    // While more than one lane has no unit, the cheapest card covers them sooner; otherwise the
-    // dearest. A unit for a lane that has one already leaves the gold for one more unit, for the
-    // next lane that an enemy enters with nobody on it.
+    // While another lane has no unit, the cheapest kind covers them sooner: the bot waits for its
+    // card (resting, or the gold short) unless the enemy is about to walk off. Otherwise the
+    // dearest. A unit for a lane that has one already leaves the gold for a unit on each lane
+    // under attack with nobody on it, and one more for the next such lane.
     auto cheaper = [](const UnitSelect* a, const UnitSelect* b) {
         return a->unitData.Price < b->unitData.Price;
     };
     std::sort(cards.begin(), cards.end(), cheaper);
     UnitSelect* card = nullptr;
     if (chosen->units == 0) {
-        card = uncovered > 1 ? cards.front() : cards.back();
+        if (uncovered == 1)
+            card = cards.back();
+        else if (cards.front()->unitData.Price == cheapest || chosen->arrival < kUrgentArrival)
+            card = cards.front();
     } else {
-        int reserve = uncovered > 0 ? cards.front()->unitData.Price : 0;
+        int reserve = cheapest * (uncoveredUnderAttack + (uncovered > uncoveredUnderAttack));
         for (UnitSelect* c : cards)
             if (battle.gold - c->unitData.Price >= reserve) card = c;
     }
@@ -203,24 +219,30 @@ bool Bot::PlaceUnit() {
     Camera* camera = battle.camera.Get();
     if (!from || !camera) return false;
     Drag(*from, camera->WorldToScreenPoint(target->transform().position()).xy());
-    ++counts_.placed;
+    Remember(card, 0);
+    Ref<UnitSelect> placing(card);
+    Then([this, placing] {
+        // The card rests once it has sold its unit.
+        if (placing && placing->isCountingdown) ++counts_.placed;
+    });
     return true;
 }
 
-GameObject* Bot::DeepestFreePosition(int lane, float nearestEnemyX) const {
+GameObject* Bot::FreePositionToStand(int lane, float limitX) const {
     GameplayController& battle = *Master::Gameplay;
-    GameObject* deepest = nullptr;
-    float deepestX = std::numeric_limits<float>::max();
+    GameObject* best = nullptr;
+    float bestOff = std::numeric_limits<float>::max();
     for (auto& [position, unitObject] : Master::Lane->listUnitAtPosition) {
         GameObject* p = position.Get();
         if (!p || unitObject || LaneOfPosition(*p) != lane) continue;
-        float x = FieldX(*p, battle);
-        if (x < nearestEnemyX - kDropMargin && x < deepestX) {
-            deepest = p;
-            deepestX = x;
+        const float x = FieldX(*p, battle);
+        const float off = std::abs(x - kStandX);
+        if (x < limitX && off < bestOff) {
+            best = p;
+            bestOff = off;
         }
     }
-    return deepest;
+    return best;
 }
 
 bool Bot::UpgradeUnit() {
@@ -234,11 +256,14 @@ bool Bot::UpgradeUnit() {
         // A touch on an empty unit reloads it instead.
         if (s.CurrentAmmo < 1 && unit->data.NumberOfAmmoToReload != -1) continue;
         if (gold < 2 * unit->data.Price) continue;
-        auto at = Driver::ScreenPointOf(*object);
+        auto at = TouchPointOf(*object, *Master::Gameplay);
         if (!at) continue;
         Hold(*at, kUpgradeHoldSeconds);
         Remember(unit, 60);
-        ++counts_.upgrades;
+        Ref<UnitController> held(unit);
+        Then([this, held] {
+            if (held && held->status.IsUpgraded) ++counts_.upgrades;
+        });
         return true;
     }
     return false;
@@ -263,6 +288,10 @@ void Bot::Hold(Vec2 at, double seconds) {
     int frames = static_cast<int>(std::lround(seconds / kFrame));
     for (int i = 0; i < frames; ++i) plan_.push_back({Touch::Kind::Rest, at});
     plan_.push_back({Touch::Kind::Release, at});
+}
+
+void Bot::Then(std::function<void()> check) {
+    plan_.push_back({Touch::Kind::Check, {}, std::move(check)});
 }
 
 void Bot::Remember(Object* target, int frames) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -10,14 +11,18 @@
 
 namespace hl {
 
+class SkillSelect;
 class UnitSelect;
 class UnitController;
 
 // The reference player of the battle. It reads the battle to decide (lanes, gold, units, cards,
 // coins) but acts only with the one finger a player has: presses, moves and releases at screen
 // points fed into the engine's input, one gesture at a time. Policy, in order of urgency: reload
-// an empty unit (tap), collect a landed coin (tap), buy the dearest usable card onto the most
-// threatened lane (drag), upgrade a unit that offers it when the gold covers it (hold).
+// an empty unit (tap), collect a landed coin (tap), buy a usable card onto the most threatened
+// lane (drag; a lane nobody holds first, the one whose enemy walks off soonest), call a ready
+// skill where it pays (drag from its card: the air strike over the densest zone, the freeze
+// circle over a crowd, the mine in front of the lane about to break), upgrade a unit that offers
+// it when the gold covers it (hold).
 class Bot {
   public:
     explicit Bot(Engine& engine) : engine_(engine) {}
@@ -33,7 +38,8 @@ class Bot {
     void BeforeFrame();
 
     struct Counts {
-        int placed = 0, reloads = 0, upgrades = 0, coins = 0;
+        // Acts the game took: a drop that missed its position is not counted.
+        int placed = 0, reloads = 0, upgrades = 0, coins = 0, mines = 0, freezes = 0, strikes = 0;
     };
     const Counts& counts() const { return counts_; }
 
@@ -46,8 +52,9 @@ class Bot {
 
   private:
     struct Touch {
-        enum class Kind { Press, Move, Release, Rest } kind;
+        enum class Kind { Press, Move, Release, Rest, Check } kind;
         Vec2 at;
+        std::function<void()> check = nullptr;  // Check: reads how the game took the gesture
     };
     struct Recent {
         Ref<Object> target;
@@ -59,12 +66,21 @@ class Bot {
     bool CollectCoin();
     bool PlaceUnit();
     bool UpgradeUnit();
-    // The free position of the lane nearest its left end, clear of the nearest enemy.
-    GameObject* DeepestFreePosition(int lane, float nearestEnemyX) const;
+    bool UseSkill();
+    bool StrikeDensestZone(SkillSelect& card);
+    bool FreezeCrowd(SkillSelect& card);
+    bool MineBreakingLane(SkillSelect& card);
+    // Drags from the card to the battlefield point; the counter grows when the card then rests
+    // (the game took the drop).
+    bool DragSkill(SkillSelect& card, Vec2 field, int Counts::*counter);
+    // The free position of the lane left of limitX nearest where a unit best stands.
+    GameObject* FreePositionToStand(int lane, float limitX) const;
 
     void Tap(Vec2 at);
     void Drag(Vec2 from, Vec2 to);
     void Hold(Vec2 at, double seconds);
+    // Once the gesture so far has been fed and the game has answered it.
+    void Then(std::function<void()> check);
     // Leaves the target alone for the given frames after acting on it (the game answers a frame
     // or a glide later).
     void Remember(Object* target, int frames);

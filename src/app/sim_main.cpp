@@ -182,10 +182,13 @@ int main(int argc, char** argv) {
         "battle scene: the level to play (its store gets the progress of a player who reached "
         "it, so the units unlocked by then have cards)");
     app.add_flag("--hard", hard, "battle scene: play the level's hard version");
-    app.add_option("--bot", botName,
-                   std::string("battle scene: who plays (") + std::string(hl::Bot::kNames) +
-                       "); the battle then runs to its end, or until --frames/--seconds, and "
-                       "one line sums it up");
+    app.add_option(
+        "--bot", botName,
+        std::string("battle scene: who plays (") + std::string(hl::Bot::kNames) +
+            "); the battle then runs to its end, or until --frames/--seconds, and "
+            "one line sums it up: outcome, losses, gold, time, the bot's acts (placed, reloads, "
+            "upgrades, coins, mines, freezes, strikes) and, after the result dialog's "
+            "reveal, the stars earned and the gems and stars it paid into the store");
     app.add_option("--time-cap", timeCap,
                    "with --bot: seconds of game time after which a battle still on ends the run "
                    "as a timeout")
@@ -240,6 +243,7 @@ int main(int argc, char** argv) {
         } else {
             int n = frames >= 0 ? frames : seconds >= 0 ? static_cast<int>(seconds * 60 + 0.5) : 60;
             std::optional<hl::BattleSummary> summary;
+            hl::ResultSummary result;
             std::optional<hl::Bot> bot;
             if (botName.empty()) {
                 engine.RunFrames(n);
@@ -253,6 +257,8 @@ int main(int argc, char** argv) {
                     },
                     timeCap, limit);
                 code = BattleExit(summary->outcome);
+                // A battle cut short by --frames/--seconds has no result to wait for.
+                if (limit < 0) result = hl::PlayResult(engine, *summary);
             }
             hl::Driver driver(engine);
             for (const std::string& step : steps)
@@ -267,11 +273,14 @@ int main(int argc, char** argv) {
                 std::printf(
                     "outcome=%s level=%d hard=%d seed=%u units_lost=%d enemies_escaped=%d "
                     "gold_end=%d game_time=%.1f frames=%lld cpu_us_per_frame=%.1f placed=%d "
-                    "reloads=%d upgrades=%d coins=%d\n",
+                    "reloads=%d upgrades=%d coins=%d mines=%d freezes=%d strikes=%d stars=%d "
+                    "gems_paid=%d stars_paid=%d\n",
                     hl::OutcomeName(summary->outcome), battle.level, battle.hard ? 1 : 0, seed,
                     summary->unitsLost, summary->enemiesEscaped, summary->goldEnd,
                     summary->gameTime, static_cast<long long>(summary->frames),
-                    summary->cpuUsPerFrame, acts.placed, acts.reloads, acts.upgrades, acts.coins);
+                    summary->cpuUsPerFrame, acts.placed, acts.reloads, acts.upgrades, acts.coins,
+                    acts.mines, acts.freezes, acts.strikes, result.stars, result.gemsPaid,
+                    result.starsPaid);
             } else {
                 std::printf(
                     "scene=%s frames=%lld real_time=%.2fs game_time=%.2fs objects=%zu "

@@ -112,6 +112,28 @@ TEST_F(TouchTest, TapInOneFrameDispatchesTouchingThenInThenUpEachBeforeItsCallba
                                              "OnTouchUp:Card", "cb:TouchUp"}));
 }
 
+// A quick flick: the press and the first move off the card arrive within one frame. The press
+// is still seen on the card, and the release ends the touch where it happened.
+TEST_F(TouchTest, APressMovedOffInTheSameFrameStillLandsWhereItWasPressed) {
+    MakeTarget("Card", {0, 0});
+    engine.Tick(test::kFrame);  // Start
+    engine.input().PressAt(kCentre);
+    engine.input().MoveTo({kCentre.x + 300, kCentre.y + 200});
+    engine.input().MoveTo({kCentre.x + 400, kCentre.y + 250});
+    engine.Tick(test::kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"OnTouching:Card", "OnTouchIn:Card"}));
+    engine.Tick(test::kFrame);  // the moves
+    EXPECT_EQ(engine.input().mousePosition().x, kCentre.x + 400);
+    EXPECT_TRUE(engine.input().GetMouseButton());
+
+    log.clear();
+    engine.input().ReleaseAt({kCentre.x + 400, kCentre.y + 250});
+    engine.input().MoveTo(kCentre);  // the pointer comes back over the card after letting go
+    engine.Tick(test::kFrame);
+    EXPECT_TRUE(engine.input().GetMouseButtonUp());
+    EXPECT_EQ(log, std::vector<std::string>{}) << "the release was off the card";
+}
+
 TEST_F(TouchTest, BlockersStopEverythingButUnblockableObjects) {
     enum class Blocker { None, Active, Inactive, InactiveParent };
     struct Case {

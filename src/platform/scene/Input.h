@@ -12,6 +12,9 @@ namespace hl {
 // folds them into one state per frame, so a press and release inside one frame are both seen.
 // "Back" is the phone's back key and the desktop's Escape: one event, seen for one frame. Other
 // desktop keys the game answers are pressed the same way: seen in the frame after the press.
+// A frame takes the queued events up to its first press or release (a press with its release
+// right behind it counts as one): each is seen where it happened, so a press followed by a
+// quick move still lands on what was under the finger; what follows waits for the next frame.
 class Input {
   public:
     enum class Key { Space, Count };
@@ -31,19 +34,25 @@ class Input {
             keys_[i] = keysQueued_[i];
             keysQueued_[i] = false;
         }
-        for (auto& e : events_) {
+        size_t taken = 0;
+        while (taken < events_.size()) {
+            const Event& e = events_[taken++];
             position_ = e.pos;
-            if (e.kind == Kind::Press) {
-                if (!held_) down_ = true;
-                held_ = true;
-            } else if (e.kind == Kind::Release) {
-                if (held_) up_ = true;
+            if (e.kind == Kind::Press && !held_) {
+                down_ = held_ = true;
+                // A tap inside one frame is still one frame's press and release.
+                if (taken < events_.size() && events_[taken].kind == Kind::Release) continue;
+                break;
+            }
+            if (e.kind == Kind::Release && held_) {
+                up_ = true;
                 held_ = false;
+                break;
             }
         }
         // A press and release in the same frame still counts as held for this frame.
         heldThisFrame_ = held_ || (down_ && up_);
-        events_.clear();
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(taken));
     }
 
     bool GetMouseButtonDown() const { return down_; }
