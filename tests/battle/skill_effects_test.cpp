@@ -117,8 +117,9 @@ TEST_F(SkillEffectsTest, ARocketBlastHitsEachEnemyEnteringItOnce) {
     EnemyController* outside = SpawnCentred("04", 2, 800, 280);
     Frames(1);
     const float health = inside->status.CurrentHealth;
+    Ref<Skill_03_Rocket> falling(rocket);
     Frames(20);  // falls, explodes, lingers for its blast and is gone
-    EXPECT_FALSE(rocket->isCanMove);
+    EXPECT_TRUE(!falling || !falling->isCanMove);
     EXPECT_FLOAT_EQ(health - inside->status.CurrentHealth, 40);
     EXPECT_FLOAT_EQ(health - alsoInside->status.CurrentHealth, 40);
     EXPECT_FLOAT_EQ(health - outside->status.CurrentHealth, 0);
