@@ -91,16 +91,16 @@ def quest_panel():
 
 def offer(name, pos, caption, title):
     return obj(name, pos, children=[
-        obj("Card", (0, 0), [pic("Textures/UI/Panel_Dark", (300, 250), 1, borderMin=[20, 20],
-                                 borderMax=[20, 20])]),
-        obj("Caption", (0, 150), [label(caption, (320, 40), 2, 28, color=BROWN, outline=None)]),
-        obj("Values", (0, 0), children=[
-            amount("Gems", "Textures/UI/Icon_Gem", "GemValueLabel", (6, 44), font_size=40, icon_size=64,
+        obj("Caption", (0, 120), [label(caption, (320, 40), 2, 28, color=BROWN, outline=None)]),
+        obj("Card", (0, -10), [pic("Textures/UI/Panel_Dark", (300, 200), 1, borderMin=[20, 20],
+                                   borderMax=[20, 20])]),
+        obj("Values", (0, -10), children=[
+            amount("Gems", "Textures/UI/Icon_Gem", "GemValueLabel", (-4, 40), font_size=40, icon_size=64,
                    width=130, depth=3),
-            amount("Stars", "Textures/UI/Icon_Star", "StarValueLabel", (6, -44), font_size=40, icon_size=64,
+            amount("Stars", "Textures/UI/Icon_Star", "StarValueLabel", (-4, -42), font_size=40, icon_size=64,
                    width=130, depth=3),
         ]),
-        obj("Title", (0, 0), [label(title, (260, 120), 3, 30, multiLine=True)], active=False),
+        obj("Title", (0, -10), [label(title, (260, 120), 3, 30, multiLine=True)], active=False),
     ])
 
 
@@ -110,8 +110,8 @@ def free_reward_dialog():
         obj("Header", (0, 240), [pic("Textures/UI/Dialog_Header", (480, 80), 2)], [
             obj("Title", (0, 4), [label("Free Reward", (400, 56), 3, 36, outline="#5a3308")]),
         ]),
-        offer("RandomReward", (-180, 10), "Every 15 minutes", "Come back soon"),
-        offer("ShareFacebookReward", (180, 10), "Share with friends", "Shared today, thanks!"),
+        offer("RandomReward", (-180, 0), "Every 15 minutes", "Come back soon"),
+        offer("ShareFacebookReward", (180, 0), "Share with friends", "Shared today, thanks!"),
         obj("Button_GetRandomReward", (-180, -178), [
             pic("Textures/UI/Button_Green", (250, 80), 2),
             button("FreeRewardDialog", "GetRewardButton_OnClick", disabledPicture="Textures/UI/Button_Grey",
