@@ -81,7 +81,7 @@ def quest_item():
 
 
 def quest_panel():
-    return obj("QuestPanel", (0, 0), [{"type": "Panel", "depth": 10}, {"type": "QuestPanelController"}], [
+    return obj("QuestPanel", (0, 0), [{"type": "Panel", "depth": 5}, {"type": "QuestPanelController"}], [
         obj("Board", (0, -48), [pic("Textures/UI/Panel_Dark", (1264, 566), 0, borderMin=[20, 20],
                                     borderMax=[20, 20])]),
         obj("ListQuests", (0, -48), [{"type": "Grid", "cellWidth": 626, "cellHeight": 106,
