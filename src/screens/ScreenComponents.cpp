@@ -13,11 +13,13 @@
 #include "screens/DialogController.h"
 #include "screens/ExitGameDialog.h"
 #include "screens/FillEnergyDialog.h"
+#include "screens/FreeRewardDialog.h"
 #include "screens/GotRewardDialog.h"
 #include "screens/LevelCompleteDialog.h"
 #include "screens/NewSkillUnlockDialog.h"
 #include "screens/NewUnitUnlockDialog.h"
 #include "screens/PauseGameDialog.h"
+#include "screens/QuestPanelController.h"
 #include "screens/RatingDialog.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerFirstMenu.h"
@@ -82,6 +84,9 @@ void RegisterScreenComponents() {
     // The battle's result and its notices.
     RegisterDialog<LevelCompleteDialog>(r, "LevelCompleteDialog");
     RegisterDialog<GotRewardDialog>(r, "GotRewardDialog");
+    RegisterDialog<FreeRewardDialog>(r, "FreeRewardDialog");
+    r.Register<QuestPanelController>("QuestPanelController");
+    r.Register<QuestItemController>("QuestItemController");
     RegisterDialog<NewUnitUnlockDialog>(r, "NewUnitUnlockDialog");
     RegisterDialog<NewSkillUnlockDialog>(r, "NewSkillUnlockDialog");
     // The pause and the energy refill.
