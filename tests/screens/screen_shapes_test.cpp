@@ -106,3 +106,34 @@ TEST_F(ScreenShapesTest, ATouchAtTheFarLeftOfAWidePhoneLandsOnThePauseButtonDraw
 
 }  // namespace
 }  // namespace hl
+
+namespace hl {
+namespace {
+
+class DialogAnchorsTest : public test::ScreenFixture {};
+
+TEST_F(DialogAnchorsTest, AnchorsFollowTheScreenWhenItChangesShapeAfterTheScreenIsBuilt) {
+    // The desktop builds the first scene before its renderer exists; the window's shape arrives
+    // afterwards.
+    UIController* ui = MakeScreen();
+    struct Case {
+        int w, h;
+        float left, top, right, bottom;
+    };
+    for (const Case& c : {
+             Case{1560, 720, -1420, 720, 1420, -720},
+             Case{1280, 960, -1280, 840, 1280, -840},
+             Case{1280, 720, -1280, 720, 1280, -720},
+         }) {
+        hl::Screen::Instance().SetPixelSize(c.w, c.h);
+        Run(2 * test::kFrame);
+        EXPECT_FLOAT_EQ(ui->pos[UIController::kPosLeft].x, c.left) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(ui->pos[UIController::kPosTop].y, c.top) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(ui->pos[UIController::kPosRight].x, c.right) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(ui->pos[UIController::kPosBottom].y, c.bottom) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(ui->pos[UIController::kPosCenter].x, 0) << c.w << "x" << c.h;
+    }
+}
+
+}  // namespace
+}  // namespace hl

@@ -181,7 +181,8 @@ void Window::UpdateScreen(Engine& engine) {
     // The renderer's output is in pixels (larger than the window's size on a high-density
     // display); the shape is the same either way.
     int w = 0, h = 0;
-    if (SDL_Renderer* r = Renderer::Instance().sdlRenderer())
+    Renderer* renderer = engine.GetSystem<Renderer>();
+    if (SDL_Renderer* r = renderer ? renderer->sdlRenderer() : nullptr)
         SDL_GetRendererOutputSize(r, &w, &h);
     else
         SDL_GetWindowSizeInPixels(window_, &w, &h);

@@ -52,6 +52,10 @@ class Window {
     // Points beside the canvas (a wide or tall window) map outside 0..1280 x 0..720.
     static Vec2 WindowToCanvas(Vec2 windowPoint, int windowWidth, int windowHeight);
 
+    // Tells the engine's Screen the window's current shape (Run does so at its start and on every
+    // resize); called before a scene is built, that scene is laid out for the window at once.
+    void UpdateScreen(Engine& engine);
+
     // Hands pending events to the engine. Returns false once the application is asked to quit.
     bool PumpEvents(Engine& engine);
     // Frames until quit (window closed or Engine::RequestQuit): events, Engine::Tick with the
@@ -73,8 +77,6 @@ class Window {
     void UpdateCursor(Engine& engine);
     void SetPaused(Engine& engine, bool paused);
     Vec2 ToCanvas(float x, float y) const;
-    // Tells the engine's Screen the window's current shape.
-    void UpdateScreen(Engine& engine);
 
     SDL_Window* window_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
