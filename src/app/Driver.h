@@ -17,7 +17,7 @@ class Driver {
 
     // Screen point of the named active object, through the front-most camera that draws its layer.
     std::optional<Vec2> ScreenPointOf(const std::string& name) const;
-    // The same for an object in hand; none when no camera draws it or it lies off the canvas.
+    // The same for an object in hand; none when no camera draws it or it lies off the screen.
     static std::optional<Vec2> ScreenPointOf(const GameObject& object);
     // Press and release on the object (one frame each). False when it is not on screen.
     bool Tap(const std::string& name);

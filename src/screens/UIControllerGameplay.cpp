@@ -87,6 +87,10 @@ void UIControllerGameplay::OnAwake() {
     if (TweenScale* tween = unitsDeadScaleTween.Get()) tween->enabled = false;
     if (Slider* slider = zombieProgressSlider.Get()) slider->SetValue(0);
 
+    OnAnchorsMoved();
+}
+
+void UIControllerGameplay::OnAnchorsMoved() {
     for (int i = 0; i < 5; ++i)
         positionsOnScreen[static_cast<Positions>(i)] =
             static_cast<size_t>(i) < pos.size() ? pos[i] : Vec3();

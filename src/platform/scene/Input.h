@@ -8,7 +8,8 @@
 namespace hl {
 
 // The primary finger (or left mouse button). Positions are screen points on the design canvas:
-// origin bottom-left, x right, y up, 1280 x 720. Platform code and tests feed events; the engine
+// origin bottom-left, x right, y up, 1280 x 720, and beyond it where the screen is wider or
+// taller. Platform code and tests feed events; the engine
 // folds them into one state per frame, so a press and release inside one frame are both seen.
 // "Back" is the phone's back key and the desktop's Escape: one event, seen for one frame. Other
 // desktop keys the game answers are pressed the same way: seen in the frame after the press.
