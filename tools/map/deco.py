@@ -11,6 +11,10 @@ KINDS = {
 MARGIN = {"tree": 62, "pine": 58, "snowpine": 60, "ruin": 74, "tent": 70, "fence": 60, "lamp": 48,
           "cactus": 50, "dune": 60, "tuft": 36, "tuft_dry": 36, "crack": 42, "mound": 52}
 
+# How far a kind rises above its foot (map px), so its body keeps off the road too.
+HEIGHT = {"tree": 80, "pine": 70, "snowpine": 72, "ruin": 90, "tent": 40, "lamp": 64, "cactus": 46,
+          "fire": 52, "camp": 120}
+
 
 def pick(biome, rng):
     kinds = KINDS[biome]

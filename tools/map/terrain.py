@@ -116,10 +116,13 @@ def _scatter(rng):
             y = rng.uniform(-MAP_HALF_HEIGHT + 30, MAP_HALF_HEIGHT - 10)
             px = x + rng.uniform(-30, 30)
             kind = deco.pick(b, rng)
-            if _clear_of_road(px, y, deco.MARGIN.get(kind, 50)) and MAP_LEFT + 20 < px < MAP_RIGHT - 20:
+            rise = deco.HEIGHT.get(kind, 20)
+            margin = deco.MARGIN.get(kind, 50)
+            clear = all(_clear_of_road(px, y + dy, margin) for dy in range(0, rise + 1, 20))
+            if clear and MAP_LEFT + 20 < px < MAP_RIGHT - 20:
                 items.append((px, y, deco.draw(kind, sx(px), sy(y), rng)))
         x += rng.uniform(55, 80)
-    for x, y, kind in [(-560, 60, "camp"), (-545, -150, "tent"), (2840, 40, "lair")]:
+    for x, y, kind in [(-560, 60, "camp"), (-545, -150, "tent"), (2805, 150, "lair")]:
         items.append((x, y, deco.draw(kind, sx(x), sy(y), rng)))
     items.sort(key=lambda it: -it[1])
     return items
