@@ -96,9 +96,10 @@ void HomePanelController::SetLevelButton() {
     // Levels past the end of the document (or of the game) have no button.
     int shown = levels ? levels->totalLevel : 0;
     if (levels) {
-        const int inDocument = levels->levelDataCollection
-                                   ? static_cast<int>(levels->levelDataCollection->ListLevelData.size())
-                                   : 0;
+        const int inDocument =
+            levels->levelDataCollection
+                ? static_cast<int>(levels->levelDataCollection->ListLevelData.size())
+                : 0;
         if (inDocument < shown) {
             if (!shortDocumentLogged_)
                 spdlog::error(

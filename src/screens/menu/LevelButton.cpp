@@ -46,7 +46,8 @@ void LevelButton::SetAttribute(int index) {
     const int lastLevel = levels ? levels->lastLevel : 0;
     isActive = levelIndex <= lastLevel + 1;
     if (!isActive) RemoveTouchParts(self);
-    if (Picture* bg = bgTexture.Get()) bg->picture = isActive ? kPlayableBackground : kLockedBackground;
+    if (Picture* bg = bgTexture.Get())
+        bg->picture = isActive ? kPlayableBackground : kLockedBackground;
 
     int stars = 0;
     if (isActive && levelIndex <= lastLevel) {
