@@ -91,7 +91,8 @@ TEST_F(HomePanelTest, LevelButtonsFollowTheProgressAndTheStars) {
                 << "a locked button cannot be pressed";
         }
     }
-    // Shown again, the panel rebuilds the buttons: one per slot.
+    // Shown again (twice in one frame), the panel rebuilds the buttons: one per slot.
+    home_->OnOpen();
     home_->OnOpen();
     engine_.Tick(test::kFrame);
     EXPECT_EQ(Slot(7)->children().size(), 1u);

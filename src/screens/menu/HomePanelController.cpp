@@ -118,7 +118,10 @@ void HomePanelController::SetLevelButton() {
     float nextX = 0;
     for (const auto& slotPtr : slots->children()) {
         GameObject* slot = slotPtr.get();
-        if (!slot->children().empty()) engine.Destroy(slot->children().front().get());
+        // The button of an earlier visit goes (all of them, should the panel open twice in a
+        // frame).
+        for (const auto& old : slot->children())
+            if (!old->destroyRequested()) engine.Destroy(old.get());
         const int n = SlotLevel(*slot);
         if (n < 1 || n > shown || !buttonTemplate) continue;
         GameObject* button = engine.Instantiate(buttonTemplate, slot);
