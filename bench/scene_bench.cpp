@@ -1,43 +1,36 @@
-// Cost of entering a scene behind the closed doors: building "Menu" (its panels and the level map)
-// and "Play" for the last hard level, each up to its first frame, where the screens bind their
-// parts and the battle lays out its lanes. Cold: the templates are parsed again (the first visit
-// of a run); warm: from the template cache (every later visit).
+// Cost of entering the battle behind the closed doors: building "Play" for the last hard level up
+// to its first frame, where the screen binds its parts and the battle lays out its lanes (the
+// menu's own build is in menu_bench). Cold: the templates are parsed again (the first visit of a
+// run); warm: from the template cache (every later visit).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "StressBattle.h"
-#include "data/LevelDataController.h"
 #include "platform/scene/Resources.h"
 
 using namespace hl;
 
 namespace {
 
-constexpr int kLastLevel = 40;
+constexpr BattleChoice kLastHard{40, true};
 
-bool EnterScene(Engine& engine, const std::string& scene, std::string* error) {
-    if (scene == "Play") {
-        if (!OpenBattle(engine, {kLastLevel, true}, error)) return false;
-    } else if (!engine.LoadSceneNow(scene, error)) {
-        return false;
-    }
+bool EnterBattle(Engine& engine, std::string* error) {
+    if (!OpenBattle(engine, kLastHard, error)) return false;
     engine.Tick(bench::kFrame);
     return true;
 }
 
-// range(0): 0 "Menu", 1 "Play" (level 40, hard); range(1): 1 cold, 0 warm.
-void BM_BuildScene(benchmark::State& state) {
-    const std::string scene = state.range(0) == 0 ? "Menu" : "Play";
-    const bool cold = state.range(1) == 1;
-    state.SetLabel(scene + (scene == "Play" ? " level 40 hard" : "") +
-                   (cold ? ", cold" : ", warm"));
+// range(0): 1 cold, 0 warm.
+void BM_BuildBattleScene(benchmark::State& state) {
+    const bool cold = state.range(0) == 1;
+    state.SetLabel(cold ? "level 40 hard, cold" : "level 40 hard, warm");
     bench::FreshProcess();
-    ReachLevel({kLastLevel, true});
+    ReachLevel(kLastHard);
     auto engine = std::make_unique<Engine>();
     std::string error;
-    if (!EnterScene(*engine, scene, &error)) {  // fills the caches for the warm runs
+    if (!EnterBattle(*engine, &error)) {  // fills the caches for the warm runs
         state.SkipWithError(error.c_str());
         return;
     }
@@ -50,7 +43,7 @@ void BM_BuildScene(benchmark::State& state) {
         engine->Tick(bench::kFrame);
         if (cold) Resources::ClearCache();
         state.ResumeTiming();
-        if (!EnterScene(*engine, scene, &error)) {
+        if (!EnterBattle(*engine, &error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -60,10 +53,7 @@ void BM_BuildScene(benchmark::State& state) {
     engine.reset();
     Prefs::Close();
 }
-BENCHMARK(BM_BuildScene)
-    ->ArgsProduct({{0, 1}, {1, 0}})
-    ->ArgNames({"scene", "cold"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBattleScene)->Arg(1)->Arg(0)->ArgName("cold")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -98,6 +98,15 @@ bool Driver::Drag(const std::string& from, Vec2 to, double seconds) {
     return true;
 }
 
+bool Driver::Wheel(const std::string& over, Vec2 notches) {
+    auto p = ScreenPointOf(over);
+    if (!p) return false;
+    engine_.input().MoveTo(*p);
+    engine_.input().Scroll(notches);
+    engine_.Tick(kFrame);
+    return true;
+}
+
 void Driver::Seconds(double realSeconds) { engine_.RunSeconds(realSeconds, kFrame); }
 void Driver::Frames(int frames) { engine_.RunFrames(frames, kFrame); }
 

@@ -33,6 +33,10 @@ class Driver {
     // Press on one object, move to a screen point over the given seconds, release there.
     bool Drag(const std::string& from, Vec2 to, double seconds = 0.3);
 
+    // Turns the mouse wheel by the notches (y up, x right) with the pointer over the object, for
+    // one frame. False when it is not on screen.
+    bool Wheel(const std::string& over, Vec2 notches);
+
     void Seconds(double realSeconds);
     void Frames(int frames);
     // Runs frames until cond is true or maxSeconds of real time have passed; returns cond().

@@ -112,6 +112,14 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
             std::fprintf(stderr, "holdline-sim: cannot hold '%s'\n", rest.c_str());
             return false;
         }
+        if (verb == "wheel") {
+            auto c = rest.rfind(':');
+            if (c != std::string::npos &&
+                driver.Wheel(rest.substr(0, c), {0, std::stof(rest.substr(c + 1))}))
+                return true;
+            std::fprintf(stderr, "holdline-sim: cannot turn the wheel over '%s'\n", rest.c_str());
+            return false;
+        }
         if (verb == "wait") {
             driver.Seconds(std::stod(rest));
             return true;
@@ -131,7 +139,8 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
     }
     std::fprintf(
         stderr,
-        "holdline-sim: bad step '%s' (tap:NAME, hover:NAME, hold:NAME:SECONDS, wait:SECONDS, back, "
+        "holdline-sim: bad step '%s' (tap:NAME, hover:NAME, hold:NAME:SECONDS, wheel:NAME:NOTCHES, "
+        "wait:SECONDS, back, "
         "list, "
         "shot:FILE)\n",
         step.c_str());
@@ -198,14 +207,14 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--do", steps,
                    "after the run, steps in order: tap:NAME, hover:NAME, hold:NAME:SECONDS, "
-                   "wait:SECONDS, back "
+                   "wheel:NAME:NOTCHES (negative: down), wait:SECONDS, back "
                    "(Escape), list (print what tap can reach), shot:FILE.png");
     app.add_flag("--list", list,
                  "at the end, print the names of the buttons a tap can reach, one a line");
     auto* levelOption = app.add_option(
         "--level", battle.level,
         "battle scene: the level to play (its store gets the progress of a player who reached "
-        "it, so the units unlocked by then have cards)");
+        "it, so the units unlocked by then have cards); menu scene: the map shows that progress");
     app.add_flag("--hard", hard, "battle scene: play the level's hard version");
     app.add_option(
         "--bot", botName,
@@ -227,8 +236,10 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     const bool inBattle = scene == "Play";
-    if (!inBattle && (*levelOption || hard || !botName.empty())) {
-        std::fprintf(stderr, "holdline-sim: --level, --hard and --bot play the scene Play\n");
+    const bool progressInMenu = scene == "Menu" && *levelOption;
+    if (!inBattle && ((*levelOption && !progressInMenu) || hard || !botName.empty())) {
+        std::fprintf(stderr,
+                     "holdline-sim: --hard and --bot play the scene Play, --level Play or Menu\n");
         return kBadInput;
     }
     if (!botName.empty() && !hl::Bot::IsKnown(botName)) {
@@ -266,6 +277,7 @@ int main(int argc, char** argv) {
             hl::ReachLevel(battle);
             loaded = hl::OpenBattle(engine, battle, &error);
         } else {
+            if (progressInMenu) hl::ReachLevel(battle);
             loaded = engine.LoadSceneNow(scene, &error);
         }
         if (!loaded) {

@@ -25,6 +25,9 @@
 #include "screens/UIControllerFirstMenu.h"
 #include "screens/UIControllerGameplay.h"
 #include "screens/UIControllerMenu.h"
+#include "screens/menu/ButtonController.h"
+#include "screens/menu/HomePanelController.h"
+#include "screens/menu/LevelButton.h"
 
 namespace hl {
 
@@ -77,6 +80,10 @@ void RegisterScreenComponents() {
     r.Register<UIControllerFirstMenu>("UIControllerFirstMenu");
     r.Register<UIControllerMenu>("UIControllerMenu").Field("panels", &UIControllerMenu::panels);
     r.Register<Transition>("Transition");
+    // The main menu's home panel and its level map.
+    r.Register<HomePanelController>("HomePanelController");
+    r.Register<LevelButton>("LevelButton");
+    r.Register<ButtonController>("ButtonController");
     RegisterGameplayScreenComponents();
     RegisterDialog<DialogController>(r, "DialogController");
     RegisterDialog<ExitGameDialog>(r, "ExitGameDialog");

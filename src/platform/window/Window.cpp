@@ -245,6 +245,11 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 in.MoveTo(ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            // Taken as reported, so a desktop set to natural scrolling keeps its direction.
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) in.Scroll({e.wheel.preciseX, e.wheel.preciseY});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
