@@ -17,6 +17,7 @@ constexpr float kBlackFade = 5.0f;
 constexpr float kPageFadeOut = 0.5f;
 constexpr float kPageWait = 0.6f;
 constexpr float kPageFadeIn = 2.0f;
+constexpr float kLockedButtonAlpha = 0.45f;  // the next button while a fade runs
 
 Panel* PanelOn(GameObject* obj) { return obj ? obj->GetComponent<Panel>() : nullptr; }
 
@@ -67,7 +68,7 @@ void EndingController::OnDestroy() {
 
 void EndingController::StartEndingFirst() {
     Time::timeScale = 1.0f;
-    isCanClickNext = false;
+    SetCanClickNext(false);
     currentSequenceIndex = 0;
     Panel* black = blackPanel.Get();
     if (!black) {
@@ -83,7 +84,7 @@ void EndingController::StartEndingFirst() {
 }
 
 void EndingController::ShowSequence() {
-    isCanClickNext = false;
+    SetCanClickNext(false);
     for (const Ref<Panel>& page : listSequences) {
         Panel* panel = page.Get();
         if (!panel || !panel->gameObject().activeSelf()) continue;
@@ -105,7 +106,7 @@ void EndingController::ShowSequence() {
             }
             Panel* page = ending->listSequences[index].Get();
             if (!page) {
-                ending->isCanClickNext = true;
+                ending->SetCanClickNext(true);
                 return;
             }
             spdlog::info("ending: {}", page->gameObject().name);
@@ -113,10 +114,15 @@ void EndingController::ShowSequence() {
             page->gameObject().SetActive(true);
             page->alpha = 0;
             Tween::Fade(page, 1.0f, kPageFadeIn).SetRealTime().OnComplete([self] {
-                if (EndingController* e = self.Get()) e->isCanClickNext = true;
+                if (EndingController* e = self.Get()) e->SetCanClickNext(true);
             });
         },
         this, true);
+}
+
+void EndingController::SetCanClickNext(bool can) {
+    isCanClickNext = can;
+    if (Panel* panel = PanelOn(nextButton.Get())) panel->alpha = can ? 1.0f : kLockedButtonAlpha;
 }
 
 void EndingController::NextButton_OnClick() {

@@ -37,6 +37,10 @@ class EndingController : public Component {
     void Start() override;
     void OnDestroy() override;
     bool OnMessage(std::string_view name, const MessageArg& arg) override;
+
+  private:
+    // The next button shows whether it answers: dimmed during fades.
+    void SetCanClickNext(bool can);
 };
 
 }  // namespace hl

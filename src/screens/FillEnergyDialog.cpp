@@ -54,6 +54,9 @@ void FillEnergyDialog::OnOpen(const std::vector<std::string>& agruments,
     if (Label* label = gemLabel.Get()) label->text = std::to_string(gemRequire);
     if (Label* label = ownedGemsLabel.Get())
         label->text = "You have " + std::to_string(stats ? stats->Gem() : 0) + " gems";
+    // Say beforehand where the button leads when the gems fall short.
+    if (GameObject* hint = Master::GetChildByName(&gameObject(), "ShortOfGems"))
+        hint->SetActive(!stats || stats->Gem() < gemRequire);
 }
 
 void FillEnergyDialog::UseGemButton_OnClick() {

@@ -137,26 +137,40 @@ TEST_F(LevelSelectTest, HardIsLockedUntilEveryLevelIsWon) {
     }
 }
 
-// Without energy the choice opens the refill for that level; paying there starts the same level.
-TEST_F(LevelSelectTest, NoEnergyOpensTheRefillAndPayingStartsTheSameLevel) {
-    OpenMenu(3, 2);
-    SetEnergy(0);
-    const int price = Stats()->MaxEnergy() * Stats()->GemPerEnergy();
-    Stats()->SetGem(price + 4);
-    ASSERT_NE(Select(3), nullptr);
-    ASSERT_TRUE(driver_.Tap("EasyButton"));
-    Run(0.7);
-    FillEnergyDialog* fill = Top<FillEnergyDialog>();
-    ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(Dialog::listDialogShowing.size(), 1u) << "the level select has gone";
-    EXPECT_EQ(fill->agruments, (std::vector<std::string>{"GoToLevel", "3"}));
-    EXPECT_EQ(engine_.ActiveSceneName(), "Menu");
-    ASSERT_TRUE(driver_.Tap("UseGemButton"));
-    ASSERT_TRUE(driver_.Tap("UseGemButton")) << "a second tap while it flies out";
-    EXPECT_EQ(Stats()->Gem(), 4) << "paid once";
-    ASSERT_TRUE(InBattle());
-    EXPECT_EQ(LevelDataController::currentLevel, 3);
-    EXPECT_EQ(Stats()->Energy(), Stats()->MaxEnergy() - 1);
+// Without energy the choice opens the refill for that level: paying there starts the same level;
+// short of gems the menu turns to its shop and nothing is charged.
+TEST_F(LevelSelectTest, NoEnergyOpensTheRefillWhichStartsTheSameLevelOrOpensTheShop) {
+    for (int extraGems : {4, -1}) {
+        SCOPED_TRACE(extraGems);
+        ResetClassState();
+        OpenMenu(3, 2);
+        SetEnergy(0);
+        const int price = Stats()->MaxEnergy() * Stats()->GemPerEnergy();
+        Stats()->SetGem(price + extraGems);
+        ASSERT_NE(Select(3), nullptr);
+        ASSERT_TRUE(driver_.Tap("EasyButton"));
+        Run(0.7);
+        FillEnergyDialog* fill = Top<FillEnergyDialog>();
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(Dialog::listDialogShowing.size(), 1u) << "the level select has gone";
+        EXPECT_EQ(fill->agruments, (std::vector<std::string>{"GoToLevel", "3"}));
+        EXPECT_EQ(engine_.ActiveSceneName(), "Menu");
+        ASSERT_TRUE(driver_.Tap("UseGemButton"));
+        ASSERT_TRUE(driver_.Tap("UseGemButton")) << "a second tap while it flies out";
+        if (extraGems >= 0) {
+            EXPECT_EQ(Stats()->Gem(), extraGems) << "paid once";
+            ASSERT_TRUE(InBattle());
+            EXPECT_EQ(LevelDataController::currentLevel, 3);
+            EXPECT_EQ(Stats()->Energy(), Stats()->MaxEnergy() - 1);
+            continue;
+        }
+        Run(2.0);
+        EXPECT_EQ(engine_.ActiveSceneName(), "Menu");
+        EXPECT_EQ(Master::UIMenu->currentPanel, 4) << "the shop";
+        EXPECT_EQ(Master::UIMenu->titlePanel->text, "Shop");
+        EXPECT_EQ(Stats()->Gem(), price - 1) << "nothing is charged";
+        EXPECT_EQ(Stats()->Energy(), 0);
+    }
 }
 
 // A double tap on easy, or easy then hard, starts one battle of the first choice for one energy.

@@ -427,8 +427,8 @@ def template(count):
     for i in range(count):
         children = [node("Caption", (0, -300), [label(CAPTIONS[i], 36, 1100, 60, 3)])]
         if i == count - 1:
-            children.append(node("TheEnd", (0, -214), [label("THE END", 64, 600, 90, 3, outlineColor="#5a3308",
-                                                          outlineWidth=4)]))
+            children.append(node("TheEnd", (0, -214), [label("THE END", 64, 600, 90, 3, color="#ffd84a",
+                                                          outlineColor="#5a3308", outlineWidth=4)]))
         pages.append(node(f"Sequence_{i + 1}", None, [
             {"type": "Panel", "depth": 2},
             {"type": "Picture", "picture": f"Textures/UI/Ending/Page_{i + 1}", "size": [W, H], "depth": 0}],
