@@ -10,12 +10,14 @@ crates with dark #2b1d0e rims, warm gradients, a vignette):
 Captions are labels of the template (the game's own font), not part of the pictures.
 
 Output: Resources/Textures/UI/Ending/Page_<n>.svg (the build cooks them) and
-Resources/Prefabs/UI/Ending.json. Run: python3 tools/ending/draw.py   (the output is committed)
+Resources/Prefabs/UI/Ending.json. Run: python3 tools/ending/draw.py [OUT_DIR]   (the output is
+committed; with OUT_DIR both go there instead, for the test that compares them)
 """
 import json
 import math
 import os
 import random
+import sys
 
 W, H = 1280, 720
 INK = "#2b1d0e"
@@ -454,12 +456,15 @@ def template(count):
 
 
 def main():
-    os.makedirs(PAGES_DIR, exist_ok=True)
+    pages_dir, template_file = PAGES_DIR, TEMPLATE
+    if len(sys.argv) > 1:
+        pages_dir, template_file = sys.argv[1], os.path.join(sys.argv[1], "Ending.json")
+    os.makedirs(pages_dir, exist_ok=True)
     pages = [page_1, page_2, page_3, page_4]
     for i, page in enumerate(pages):
-        with open(os.path.join(PAGES_DIR, f"Page_{i + 1}.svg"), "w") as f:
+        with open(os.path.join(pages_dir, f"Page_{i + 1}.svg"), "w") as f:
             f.write(page())
-    with open(TEMPLATE, "w") as f:
+    with open(template_file, "w") as f:
         f.write(json.dumps(template(len(pages)), indent=2) + "\n")
 
 
