@@ -343,9 +343,9 @@ def page_3():
         b.append(f'<circle cx="{wx}" cy="594" r="18" fill="#2a2420" stroke="{INK}" stroke-width="3"/>'
                  f'<circle cx="{wx}" cy="594" r="7" fill="#8a8070"/>')
     for i, x in enumerate((430, 490, 550, 610)):
-        b += soldier(x, 640 - i * 14, 1.0 - i * 0.06, fill="#5e7a2a", step=6 if i % 2 else -6, outline=True)
+        b += soldier(x, 596 - i * 10, 0.95 - i * 0.06, fill="#5e7a2a", step=6 if i % 2 else -6, outline=True)
     for i, x in enumerate((360, 300)):
-        b += soldier(x, 665 + i * 14, 1.08 + i * 0.05, fill="#5e7a2a", step=-6 if i % 2 else 6, outline=True)
+        b += soldier(x, 602 + i * 4, 1.02 + i * 0.05, fill="#5e7a2a", step=-6 if i % 2 else 6, outline=True)
     b.append(crate(1000, 640, 80))
     return svg(defs, b)
 
