@@ -80,11 +80,15 @@ TEST_F(LevelSelectTest, TheDialogNamesTheLevelPressedAndEasyStartsItBehindTheDoo
     EXPECT_EQ(dialog->levelIndex, 2);
     EXPECT_EQ(dialog->levelTitleLabel->text, "Level 2");
     Master::isHardMode = true;  // left from an earlier choice
+    GameObject* tutorial = engine_.CreateObject("Tutorial Root");
+    tutorial->SetActive(false);  // hidden by the level button
+    Master::tutorial = Ref<GameObject>(tutorial);
     const int energy = Stats()->Energy();
     ASSERT_TRUE(driver_.Tap("EasyButton"));
     EXPECT_FALSE(Master::isHardMode);
     Run(0.3);
     EXPECT_TRUE(Dialog::listDialogShowing.empty()) << "the dialog flew out first";
+    EXPECT_TRUE(tutorial->activeSelf()) << "the tutorial shows again as the level starts";
     EXPECT_EQ(Stats()->Energy(), energy) << "the battle takes the energy, not the menu";
     ASSERT_TRUE(InBattle());
     EXPECT_EQ(LevelDataController::currentLevel, 2);
