@@ -11,11 +11,13 @@
 #include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
+#include "screens/EndingController.h"
 #include "screens/ExitGameDialog.h"
 #include "screens/FillEnergyDialog.h"
 #include "screens/FreeRewardDialog.h"
 #include "screens/GotRewardDialog.h"
 #include "screens/LevelCompleteDialog.h"
+#include "screens/LevelSelectDialog.h"
 #include "screens/NewSkillUnlockDialog.h"
 #include "screens/NewUnitUnlockDialog.h"
 #include "screens/PauseGameDialog.h"
@@ -99,6 +101,9 @@ void RegisterScreenComponents() {
     // The pause and the energy refill.
     RegisterDialog<PauseGameDialog>(r, "PauseGameDialog");
     RegisterDialog<FillEnergyDialog>(r, "FillEnergyDialog");
+    // The road into a battle and out of the game.
+    RegisterDialog<LevelSelectDialog>(r, "LevelSelectDialog");
+    r.Register<EndingController>("EndingController");
 }
 
 }  // namespace hl
