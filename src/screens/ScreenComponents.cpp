@@ -11,18 +11,22 @@
 #include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
+#include "screens/EnemyInfoDialog.h"
 #include "screens/ExitGameDialog.h"
 #include "screens/FillEnergyDialog.h"
 #include "screens/GotRewardDialog.h"
 #include "screens/LevelCompleteDialog.h"
+#include "screens/LibraryPanelController.h"
 #include "screens/NewSkillUnlockDialog.h"
 #include "screens/NewUnitUnlockDialog.h"
 #include "screens/PauseGameDialog.h"
 #include "screens/RatingDialog.h"
+#include "screens/SkillPanelController.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerFirstMenu.h"
 #include "screens/UIControllerGameplay.h"
 #include "screens/UIControllerMenu.h"
+#include "screens/UnitPanelController.h"
 
 namespace hl {
 
@@ -87,6 +91,15 @@ void RegisterScreenComponents() {
     // The pause and the energy refill.
     RegisterDialog<PauseGameDialog>(r, "PauseGameDialog");
     RegisterDialog<FillEnergyDialog>(r, "FillEnergyDialog");
+    // The menu's unit, skill and library panels and the enemy details.
+    r.Register<UnitPanelController>("UnitPanelController");
+    r.Register<UnitSelectButtonController>("UnitSelectButtonController");
+    r.Register<UpgradeUnitButton>("UpgradeUnitButton");
+    r.Register<SkillPanelController>("SkillPanelController");
+    r.Register<UpgradeSkillButton>("UpgradeSkillButton");
+    r.Register<LibraryPanelController>("LibraryPanelController");
+    r.Register<EnemyCard>("EnemyCard");
+    RegisterDialog<EnemyInfoDialog>(r, "EnemyInfoDialog");
 }
 
 }  // namespace hl
