@@ -200,8 +200,10 @@ void UnitPanelController::SetUnitSelectButtonTexture() {
         GameObject* icon = Master::GetChildByName(button.Get(), "Icon");
         Picture* picture = icon ? icon->GetComponent<Picture>() : nullptr;
         if (!picture) continue;
-        const float t = IDOf(button.Get()) == unitSelectedID ? 1.0f : kUnpickedTint;
+        const bool picked = IDOf(button.Get()) == unitSelectedID;
+        const float t = picked ? 1.0f : kUnpickedTint;
         picture->color = Color{t, t, t, 1};
+        SetShown(Master::GetChildByName(button.Get(), "Selected"), picked);
     }
 }
 

@@ -58,7 +58,12 @@ TEST_F(UnitPanelTest, ANewPlayerSeesTheFirstUnitPickedAndTheRestLocked) {
         EXPECT_TRUE(Shown(button, "UnlockAtLevelValue")) << "the lock tells when it opens";
     }
     EXPECT_EQ(Text(grid->children()[1].get(), "UnlockAtLevelValue"), "Lv 3");
-    EXPECT_TRUE(panel->unitShow) << "the picked unit stands in the preview";
+    ASSERT_TRUE(panel->unitShow) << "the picked unit stands in the preview";
+    Picture* shown = panel->unitShow->GetComponent<Picture>();
+    const std::string first = shown->picture;
+    EXPECT_EQ(first.rfind("Textures/Characters/Units/Unit_01/Normal/Idle/", 0), 0u) << first;
+    driver_.Seconds(0.6);
+    EXPECT_NE(shown->picture, first) << "it plays its idle animation";
 
     for (const char* kind : {"Damage", "Health", "AttackSpeed", "Range", "Critical"}) {
         SCOPED_TRACE(kind);

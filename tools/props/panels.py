@@ -197,6 +197,15 @@ def row():
     return c.svg(w, h)
 
 
+def select_ring():
+    """The ring around the picked unit of the unit list."""
+    c = Canvas()
+    c.add('<rect x="5" y="5" width="102" height="102" rx="20" fill="none" stroke="#2b1d0e" stroke-width="9"/>')
+    c.add('<rect x="5" y="5" width="102" height="102" rx="20" fill="none" stroke="#ffd24a" stroke-width="5"/>')
+    c.add('<path d="M22,7 H90" stroke="#fff6c0" stroke-width="2" stroke-linecap="round"/>')
+    return c.svg(112, 112)
+
+
 def pictures():
     for eid in sorted(cast.ENEMIES):
         yield f"Characters/Enemies/Enemy_{eid}/Card", lambda eid=eid: enemy_card(eid)
@@ -215,3 +224,4 @@ def pictures():
     yield "UI/Panels/Board", lambda: frame(400, 400, "#e9ddb0", "#cbb67c")
     yield "UI/Panels/Board_Dark", lambda: frame(400, 400, "#5a4a30", "#3a2e1c")
     yield "UI/Panels/Row", row
+    yield "UI/Panels/Select_Ring", select_ring
