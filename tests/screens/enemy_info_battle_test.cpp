@@ -2,11 +2,14 @@
 // while it is open and goes on at the speed the player had chosen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/Driver.h"
 #include "battle/BattleFixture.h"
 #include "battle/Config.h"
+#include "platform/render/Renderer.h"
 #include "screens/EnemyInfoDialog.h"
 
 namespace hl {
@@ -64,6 +67,25 @@ TEST_F(EnemyInfoBattleTest, TheBattleStandsStillWhileItIsOpenAndResumesAtTheChos
         EXPECT_EQ(Time::timeScale, speed);
         EXPECT_GT(Time::time, gameTime);
     }
+}
+
+TEST_F(EnemyInfoBattleTest, DialogOverTheBattleForReview) {
+    const char* keep = std::getenv("HOLDLINE_TEST_SHOTS");
+    if (!keep) GTEST_SKIP() << "set HOLDLINE_TEST_SHOTS to a folder to get the picture";
+    Screen()->SetNewEnemy("06");
+    ASSERT_TRUE(Renderer::Instance().AttachOffscreen(1280, 720));
+    std::string error;
+    auto shot = [&](const char* name) {
+        engine_.Tick(test::kFrame);
+        ASSERT_TRUE(Renderer::Instance().SaveScreenshot(
+            std::filesystem::path(keep) / (std::string(name) + ".png"), &error))
+            << error;
+    };
+    shot("battle_new_enemy");
+    ASSERT_TRUE(driver_.Tap("NewEnemy"));
+    Run(1.0);
+    shot("battle_enemy_info");
+    Renderer::Instance().Detach();
 }
 
 }  // namespace

@@ -44,11 +44,16 @@ def _figure(c, inner, filter_id=None):
           f'preserveAspectRatio="xMidYMax meet" overflow="hidden"><g{filt}>{inner}</g></svg>')
 
 
+CARD_COLOURS = {"01": "#5a7ab8", "02": "#d8782a", "03": "#c8502a", "04": "#7a9a4a", "05": "#8a6a4a",
+                "06": "#d8a030", "07": "#a8b828", "09": "#3a8a7a"}
+
+
 def enemy_card(eid):
     ch, inner = _enemy(eid)
     c = Canvas()
-    # A dusk backdrop tinted by the zombie's shirt, so each kind has its own card colour.
-    _card_back(c, f"ecard{eid}", lighten(ch["shirt"], 0.3), darken(ch["shirt"], 0.4))
+    # Each kind has its own backdrop colour, never the locked cards' grey.
+    colour = CARD_COLOURS.get(eid, ch["shirt"])
+    _card_back(c, f"ecard{eid}", lighten(colour, 0.3), darken(colour, 0.4))
     _figure(c, inner)
     _card_top(c)
     return c.svg(CARD_W, CARD_H)
