@@ -6,27 +6,34 @@
 #include <string>
 #include <utility>
 
+#include "battle/Config.h"
 #include "core/Master.h"
+#include "data/FreeRewardController.h"
+#include "data/QuestDataController.h"
 #include "data/SkillDataController.h"
 #include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
 #include "screens/EndingController.h"
+#include "screens/EnemyInfoDialog.h"
 #include "screens/ExitGameDialog.h"
 #include "screens/FillEnergyDialog.h"
 #include "screens/FreeRewardDialog.h"
 #include "screens/GotRewardDialog.h"
 #include "screens/LevelCompleteDialog.h"
 #include "screens/LevelSelectDialog.h"
+#include "screens/LibraryPanelController.h"
 #include "screens/NewSkillUnlockDialog.h"
 #include "screens/NewUnitUnlockDialog.h"
 #include "screens/PauseGameDialog.h"
 #include "screens/QuestPanelController.h"
 #include "screens/RatingDialog.h"
+#include "screens/SkillPanelController.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerFirstMenu.h"
 #include "screens/UIControllerGameplay.h"
 #include "screens/UIControllerMenu.h"
+#include "screens/UnitPanelController.h"
 #include "screens/menu/ButtonController.h"
 #include "screens/menu/HomePanelController.h"
 #include "screens/menu/LevelButton.h"
@@ -78,6 +85,20 @@ void RegisterScreenComponents() {
         else if (next)
             next();
     };
+    HomePanelController::Features::levelCanGetFreeReward = [] {
+        return FreeRewardController::levelCanGetFreeReward;
+    };
+    HomePanelController::Features::isCanGetFreeReward = &FreeRewardController::IsCanGetFreeReward;
+    HomePanelController::Features::isHaveQuestComplete = [] {
+        QuestDataController* quests = Master::QuestData.Get();
+        return quests && quests->isHaveQuestComplete();
+    };
+    LevelButton::openSelectedPanel = [](int level) {
+        if (Config* config = Config::instance.Get())
+            config->OpenSelectedPanel(level);
+        else
+            spdlog::error("level {}: the menu has no level selection (Config) to open", level);
+    };
     auto& r = ComponentRegistry::Get();
     r.Register<UIControllerFirstMenu>("UIControllerFirstMenu");
     r.Register<UIControllerMenu>("UIControllerMenu").Field("panels", &UIControllerMenu::panels);
@@ -104,6 +125,15 @@ void RegisterScreenComponents() {
     // The road into a battle and out of the game.
     RegisterDialog<LevelSelectDialog>(r, "LevelSelectDialog");
     r.Register<EndingController>("EndingController");
+    // The menu's unit, skill and library panels and the enemy details.
+    r.Register<UnitPanelController>("UnitPanelController");
+    r.Register<UnitSelectButtonController>("UnitSelectButtonController");
+    r.Register<UpgradeUnitButton>("UpgradeUnitButton");
+    r.Register<SkillPanelController>("SkillPanelController");
+    r.Register<UpgradeSkillButton>("UpgradeSkillButton");
+    r.Register<LibraryPanelController>("LibraryPanelController");
+    r.Register<EnemyCard>("EnemyCard");
+    RegisterDialog<EnemyInfoDialog>(r, "EnemyInfoDialog");
 }
 
 }  // namespace hl

@@ -48,8 +48,15 @@ class MenuPanelFixture : public ScreenFixture {
         ScreenFixture::TearDown();
     }
 
+    // The menu's own panel when the scene hosts this template, shown; otherwise a new copy.
     GameObject* Place(const std::string& templatePath) {
-        return engine_.Instantiate(Resources::LoadTemplate(templatePath), menu_->uiRoot.Get());
+        auto tmpl = Resources::LoadTemplate(templatePath);
+        for (const Ref<GameObject>& panel : menu_->panels)
+            if (GameObject* p = panel.Get(); p && tmpl && p->name == tmpl->doc.value("name", "")) {
+                p->SetActive(true);
+                return p;
+            }
+        return engine_.Instantiate(tmpl, menu_->uiRoot.Get());
     }
     bool TapObject(const GameObject& obj) {
         auto point = Driver::ScreenPointOf(obj);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "battle/Config.h"
 #include "data/LevelDataController.h"
 #include "platform/store/Prefs.h"
 #include "screens/ScreenFixture.h"
@@ -168,6 +169,7 @@ TEST_F(HomePanelTest, AudioSwitchesShowTheirCrosses) {
 }
 
 TEST_F(HomePanelTest, BadgesStayHiddenUntilTheirFeaturesAnswer) {
+    HomePanelController::Features::Reset();
     Open(5);
     Run(2.5);
     EXPECT_FALSE(Shown("FreeReward"));
@@ -190,6 +192,15 @@ TEST_F(HomePanelTest, BadgesStayHiddenUntilTheirFeaturesAnswer) {
     EXPECT_FALSE(Shown("AlertQuestCompleteIcon")) << "read when the panel opens";
     home_->OnOpen();
     EXPECT_TRUE(Shown("AlertQuestCompleteIcon"));
+}
+
+// The shipped wiring: the badge reads the free reward's own rule (from the third level won).
+TEST_F(HomePanelTest, TheFreeRewardBadgeShowsFromTheThirdLevelWon) {
+    for (auto [won, shown] : {std::pair{2, false}, std::pair{3, true}}) {
+        Open(won);
+        Run(2.1);
+        EXPECT_EQ(Shown("FreeReward"), shown) << won << " levels won";
+    }
 }
 
 TEST_F(HomePanelTest, AShortLevelDocumentShowsTheLevelsItHoldsAndSaysSoOnce) {
@@ -217,23 +228,15 @@ TEST_F(HomePanelTest, AShortLevelDocumentShowsTheLevelsItHoldsAndSaysSoOnce) {
 TEST_F(HomePanelTest, APressOpensTheLevelSelectionForItsLevel) {
     Open(3);
     GameObject* tutorialRoot = engine_.CreateObject("Tutorial Root");
-    {
-        // Without the level-select dialog's template the press says so.
-        test::LogCapture log;
-        ASSERT_TRUE(driver_.Tap("LevelSelect_2"));
-        ASSERT_EQ(log.Lines("error").size(), 1u);
-        EXPECT_NE(log.Lines("error")[0].find("Prefabs/UI/Dialogs/LevelSelectDialog"),
-                  std::string::npos);
-        EXPECT_EQ(Master::tutorial.Get(), tutorialRoot);
-        EXPECT_FALSE(tutorialRoot->activeSelf()) << "hidden while the level is chosen";
-    }
-    res_.dir.Write("Prefabs/UI/Dialogs/LevelSelectDialog.json",
-                   R"({"name": "LevelSelectDialog", "components": [{"type": "DialogController"},
-                       {"type": "Panel", "depth": 60}]})");
-    ASSERT_TRUE(driver_.Tap("LevelSelect_4"));
+    // The press hands its level to the menu's level selection, which opens its dialog.
+    ASSERT_TRUE(driver_.Tap("LevelSelect_2"));
+    EXPECT_EQ(Master::tutorial.Get(), tutorialRoot);
+    EXPECT_FALSE(tutorialRoot->activeSelf()) << "hidden while the level is chosen";
     Run(0.6);
     ASSERT_EQ(UIController::Dialog::listDialogShowing.size(), 1u);
     EXPECT_EQ(UIController::Dialog::listDialogShowing[0]->name, "LevelSelectDialog");
+    ASSERT_NE(Config::instance.Get(), nullptr);
+    EXPECT_EQ(Config::instance->levelIndex, 2);
 
     std::vector<int> chosen;
     LevelButton::openSelectedPanel = [&](int level) { chosen.push_back(level); };
