@@ -16,6 +16,7 @@
 #include "battle/UnitSelect.h"
 #include "core/Master.h"
 #include "platform/render/Camera.h"
+#include "screens/TutorialController.h"
 #include "screens/UIControllerGameplay.h"
 
 namespace hl {
@@ -76,7 +77,8 @@ void Bot::BeforeFrame() {
 
 bool Bot::Decide() {
     std::erase_if(recent_, [this](const Recent& r) { return r.untilFrame <= frame_ || !r.target; });
-    if (!Master::isGameStart || !Master::Gameplay || !Master::Lane) return false;
+    if (!Master::Gameplay || !Master::Lane) return false;
+    if (!Master::isGameStart) return FollowBuildUnitLesson();
     return ReloadEmptyUnit() || CollectCoin() || PlaceUnit() || UseSkill() || UpgradeUnit();
 }
 
@@ -223,6 +225,39 @@ bool Bot::PlaceUnit() {
     Ref<UnitSelect> placing(card);
     Then([this, placing] {
         // The card rests once it has sold its unit.
+        if (placing && placing->isCountingdown) ++counts_.placed;
+    });
+    return true;
+}
+
+bool Bot::FollowBuildUnitLesson() {
+    TutorialController* tutorial = Master::Tutorial.Get();
+    if (!tutorial || !tutorial->isDoingTutorial ||
+        tutorial->currentTutorialIndex != TutorialsIndex::BuildUnitInGameplay ||
+        tutorial->currentStepIndex < 2)
+        return false;
+    GameplayController& battle = *Master::Gameplay;
+    GameObject* root = battle.gameplayRoot.Get();
+    Camera* camera = battle.camera.Get();
+    if (!root || !camera) return false;
+    UnitSelect* card = nullptr;
+    for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>())
+        if (!c->isLock && !IsRecent(c)) {
+            card = c;
+            break;
+        }
+    if (!card) return false;
+    const int laneCount =
+        Master::Lane->positionOfLane.empty() ? 0 : Master::Lane->positionOfLane.rbegin()->first;
+    GameObject* target = nullptr;
+    for (int lane = (laneCount + 1) / 2; !target && lane >= 1; --lane)
+        target = FreePositionToStand(lane, std::numeric_limits<float>::max());
+    auto from = Driver::ScreenPointOf(card->gameObject());
+    if (!target || !from) return false;
+    Drag(*from, camera->WorldToScreenPoint(target->transform().position()).xy());
+    Remember(card, 30);
+    Ref<UnitSelect> placing(card);
+    Then([this, placing] {
         if (placing && placing->isCountingdown) ++counts_.placed;
     });
     return true;

@@ -65,6 +65,9 @@ class Bot {
     bool ReloadEmptyUnit();
     bool CollectCoin();
     bool PlaceUnit();
+    // The build-unit lesson holds the battle until a unit is placed: the bot places one the way
+    // the lesson shows, a card dragged onto a lane.
+    bool FollowBuildUnitLesson();
     bool UpgradeUnit();
     bool UseSkill();
     bool StrikeDensestZone(SkillSelect& card);

@@ -19,12 +19,16 @@
 #include "platform/scene/Time.h"
 #include "screens/EndingController.h"
 #include "screens/Transition.h"
+#include "screens/TutorialController.h"
 #include "screens/UIController.h"
 #include "screens/UIControllerGameplay.h"
 
 namespace hl {
 
 namespace {
+
+// The build-unit lesson's step that points at the placement bar.
+constexpr int kLessonCardStep = 2;
 
 constexpr float kCheckPeriod = 1.0f;
 constexpr float kResultDelay = 2.0f;
@@ -106,6 +110,11 @@ void GameplayController::FirstLoadLevel() {
             spdlog::error("battle: there is no level record to play; the battle does not start");
             return;
         }
+        // The build-unit lesson takes over: the first placement starts the battle.
+        if (TutorialController* tutorial = Master::Tutorial.Get();
+            tutorial && tutorial->CheckAndContinueNextStepTutorial(
+                            TutorialsIndex::BuildUnitInGameplay, kLessonCardStep))
+            return;
         Master::SetGameState(true, false);
         level->InitEnemy(0, 0);
     };

@@ -26,6 +26,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
+#include "screens/TutorialController.h"
 #include "screens/UIControllerGameplay.h"
 
 namespace hl {
@@ -33,6 +34,11 @@ namespace hl {
 namespace {
 
 constexpr const char* kShootCheck = "ShootController";
+// Lessons on a unit point just below it (world units); the lost-units lesson follows the reload
+// lesson and stays this long (game seconds).
+constexpr float kLessonArrowBelow = 0.13f;
+constexpr float kLessonAllowedDeadDelay = 5.0f;
+constexpr float kLessonUpgradeTime = 5.0f;
 constexpr const char* kHealthCheck = "HealthController";
 constexpr const char* kReloadCheck = "ReloadController";
 constexpr const char* kUpgradeCheck = "UpgradeController";
@@ -276,6 +282,9 @@ void UnitController::ReloadController() {
     if (status.CurrentAmmo < 1 && !action.Reload && data.NumberOfAmmoToReload != -1) {
         Show(reloadAlert, true);
         if (!isPlaySoundReload) {
+            if (TutorialController* tutorial = Master::Tutorial.Get())
+                tutorial->CheckAndStartTutorial(TutorialsIndex::ReloadUnit, LessonArrowPosition(),
+                                                false, -1);
             PlaySound("snd_unitNeedReload");
             isPlaySoundReload = true;
         }
@@ -303,6 +312,10 @@ void UnitController::UpgradeController() {
         } else {
             Show(upgradeAlert, true);
             Show(shootBarObject, false);
+            TutorialController* tutorial = Master::Tutorial.Get();
+            if (tutorial && !tutorial->isDoingTutorial)
+                tutorial->CheckAndStartTutorial(TutorialsIndex::UpgradeUnitInGameplay,
+                                                LessonArrowPosition(), true, kLessonUpgradeTime);
         }
     }
     if (status.IsUpgraded) Show(shootBarObject, false);
@@ -345,6 +358,8 @@ void UnitController::FinishUpgrade() {
     if (Slider* bar = healthBar.Get()) bar->transform().localPosition.y += 11;
     PlaySound("snd_buy");
     if (GameplayController* battle = Master::Gameplay.Get()) battle->gold -= UpgradePrice();
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndFinishTutorial(TutorialsIndex::UpgradeUnitInGameplay);
     if (UnitDataController* catalogue = Master::UnitData.Get())
         catalogue->GetUnitDataAfterUpgradeInGameplay(data, 1);
     status.CurrentHealth = data.Health;
@@ -360,8 +375,36 @@ void UnitController::SetUpgradeBarValue(float value) {
 void UnitController::OnTouchIn() {
     if (status.CurrentAmmo > 0 || data.NumberOfAmmoToReload == -1)
         isHoldingTouch = true;
-    else
+    else {
+        FinishReloadLesson();
         Reload();
+    }
+}
+
+Vec3 UnitController::LessonArrowPosition() const {
+    Vec3 at = gameObject().transform().position();
+    at.y -= kLessonArrowBelow;
+    return at;
+}
+
+void UnitController::FinishReloadLesson() {
+    TutorialController* tutorial = Master::Tutorial.Get();
+    if (!tutorial || !tutorial->CheckAndFinishTutorial(TutorialsIndex::ReloadUnit)) return;
+    // Hosted by the lesson's controller: the lesson that follows does not need this unit alive.
+    Master::WaitAndDo(
+        kLessonAllowedDeadDelay,
+        [] {
+            TutorialController* t = Master::Tutorial.Get();
+            if (!t || !t->CheckAndStartTutorial(TutorialsIndex::UnitAllowedDead)) return;
+            Master::WaitAndDo(
+                kLessonAllowedDeadDelay,
+                [] {
+                    if (TutorialController* t2 = Master::Tutorial.Get())
+                        t2->CheckAndFinishTutorial(TutorialsIndex::UnitAllowedDead);
+                },
+                t);
+        },
+        tutorial);
 }
 
 void UnitController::OnTouching() {

@@ -142,6 +142,10 @@ class UnitController : public Component {
     void After(float delay, std::function<void()> fn);
 
   private:
+    // Where a lesson about this unit points.
+    Vec3 LessonArrowPosition() const;
+    // A tap on the empty unit ends the reload lesson; the lost-units lesson follows.
+    void FinishReloadLesson();
     void BindViewParts();
     template <class T>
     Ref<T> BindPart(const std::string& childName, bool inOverlay);

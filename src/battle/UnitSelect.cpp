@@ -8,6 +8,7 @@
 #include "battle/CardCooldown.h"
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
+#include "battle/LevelController.h"
 #include "battle/UnitController.h"
 #include "core/AudioController.h"
 #include "core/EffectController.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "screens/TutorialController.h"
 
 namespace hl {
 
@@ -29,6 +31,11 @@ namespace {
 constexpr const char* kCheckName = "CheckCanSelect";
 constexpr const char* kCardTemplate = "Characters/Units/UnitSelect";
 constexpr const char* kLockIcon = "Textures/Characters/Units/UnitIconLock";
+// Steps of the build-unit lesson on the card: touch it, hold and drag, drop.
+constexpr int kLessonCardStep = 2;
+constexpr int kLessonDragStep = 3;
+constexpr int kLessonDropStep = 4;
+constexpr float kLessonHoldTime = 0.7f;
 
 // Cards take the layer of the bar they are put in, so they are hit through its camera.
 void SetLayerInTree(GameObject* obj, int layer) {
@@ -149,9 +156,36 @@ bool UnitSelect::OnMessage(std::string_view name, const MessageArg&) {
     return true;
 }
 
+void UnitSelect::Start() {
+    TutorialController* tutorial = Master::Tutorial.Get();
+    isDoingTutorialBuildUnit =
+        tutorial && tutorial->isDoingTutorial &&
+        tutorial->currentTutorialIndex == TutorialsIndex::BuildUnitInGameplay;
+}
+
+// The lesson runs on whichever card the finger takes, whatever the gold (the battle has not begun).
+bool UnitSelect::IsBuildUnitLessonRunning() const {
+    TutorialController* tutorial = Master::Tutorial.Get();
+    return tutorial && tutorial->isDoingTutorial &&
+           tutorial->currentTutorialIndex == TutorialsIndex::BuildUnitInGameplay;
+}
+
 void UnitSelect::OnTouchIn() {
     if (isLock || isSelected) return;
-    if (!isCanSelect || !Master::isGameStart) return;
+    if (IsBuildUnitLessonRunning()) {
+        TutorialController* tutorial = Master::Tutorial.Get();
+        tutorial->GoToNextStep(kLessonDragStep);
+        Master::WaitAndDo(
+            kLessonHoldTime,
+            [this] {
+                // Still dragging: the finger is down.
+                if (isSelected && IsBuildUnitLessonRunning())
+                    Master::Tutorial->GoToNextStep(kLessonDropStep);
+            },
+            this);
+    } else if (!isCanSelect || !Master::isGameStart) {
+        return;
+    }
     Master::PlaySoundButtonClick();
     CreateUnit();
 }
@@ -197,7 +231,18 @@ void UnitSelect::OnTouchUp() {
                 break;
             }
     }
-    if (!placed && dragged) Engine::Get().Destroy(dragged);
+    if (placed) {
+        TutorialController* tutorial = Master::Tutorial.Get();
+        if (tutorial && tutorial->CheckAndFinishTutorial(TutorialsIndex::BuildUnitInGameplay)) {
+            isDoingTutorialBuildUnit = false;
+            Master::SetGameState(true, false);
+            if (LevelController* level = Master::Level.Get()) level->InitEnemy(0, 0);
+        }
+    }
+    if (!placed && dragged) {
+        Engine::Get().Destroy(dragged);
+        if (IsBuildUnitLessonRunning()) Master::Tutorial->GoToNextStep(kLessonCardStep);
+    }
     isSelected = false;
     unit.Reset();
     if (LaneController* lane = Master::Lane.Get()) lane->HideUnitPosition();

@@ -36,6 +36,7 @@ class UnitSelect : public Component {
     TemplatePtr pf_unit;
     bool isCanSelect = false;
     bool isCountingdown = false;
+    bool isDoingTutorialBuildUnit = false;          // the build-unit lesson runs on this card
     std::vector<Ref<render::Drawable>> listSprite;  // the card's pictures, tinted grey or white
     Ref<render::Drawable> iconSprite;               // child "Icon"
     Ref<GameObject> priceRoot;                      // child "Price"
@@ -55,11 +56,13 @@ class UnitSelect : public Component {
     void StartCountdown();
 
     bool OnMessage(std::string_view name, const MessageArg& arg) override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
     void Tint(Color sprites, Color price);
     bool PlaceOn(GameObject* position);
+    bool IsBuildUnitLessonRunning() const;
     void EndCountdown();
 };
 

@@ -6,6 +6,7 @@
 #include "data/FreeRewardController.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
+#include "screens/TutorialController.h"
 #include "screens/UIController.h"
 #include "screens/UIControllerMenu.h"
 
@@ -115,6 +116,8 @@ void FreeRewardDialog::CheckTime() {
 }
 
 void FreeRewardDialog::GetRewardButton_OnClick() {
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndFinishTutorial(TutorialsIndex::GetFreeReward);
     if (isTaking_) return;  // a second tap while the dialog flies out
     isTaking_ = true;
     SetButtonEnabled(getRandomRewardButton, false);

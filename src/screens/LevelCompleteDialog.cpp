@@ -16,6 +16,7 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
 #include "screens/GotRewardDialog.h"
+#include "screens/TutorialController.h"
 #include "screens/UIController.h"
 
 namespace hl {
@@ -28,6 +29,8 @@ constexpr float kUnlockDelay = 0.7f;
 constexpr float kButtonsHiddenY = -500.0f;
 constexpr float kButtonsY = -240.0f;
 constexpr float kButtonsTime = 0.2f;
+// Stars that buy a first unit upgrade in the menu.
+constexpr int kStarsForUnitLesson = 150;
 constexpr int kDialogCamera = 4;
 constexpr const char* kVictoryBanner = "Textures/UI/Dialog/LevelComplete/victory";
 constexpr const char* kDefeatBanner = "Textures/UI/Dialog/LevelComplete/defeat";
@@ -81,7 +84,7 @@ void LevelCompleteDialog::AssignObjects() {
 }
 
 void LevelCompleteDialog::OnOpen(const std::vector<std::string>&, std::function<void()>) {
-    // No tutorial runs yet, so there is none to finish here.
+    if (TutorialController* tutorial = Master::Tutorial.Get()) tutorial->CheckAndFinishTutorial(-1);
     Time::timeScale = 0.0f;
     SetText(starRewardLabel, "--");
     SetText(gemRewardLabel, "--");
@@ -235,9 +238,16 @@ void LevelCompleteDialog::ShowAllButtons() {
     }
     buttons->SetActive(true);
     Ref<LevelCompleteDialog> self(this);
-    // The unit-upgrade lesson that may follow belongs to the tutorial, which does not run yet.
     Tween::LocalMoveY(buttons, kButtonsY, kButtonsTime).SetRealTime().OnComplete([self] {
-        if (LevelCompleteDialog* dialog = self.Get()) dialog->isCanClick = true;
+        LevelCompleteDialog* dialog = self.Get();
+        if (!dialog) return;
+        dialog->isCanClick = true;
+        // Enough stars for a unit upgrade the player has not made yet: show the way to the menu.
+        StatsController* stats = Master::Stats.Get();
+        TutorialController* tutorial = Master::Tutorial.Get();
+        if (stats && tutorial && stats->Star() >= kStarsForUnitLesson &&
+            !TutorialController::IsTutorialDone(TutorialsIndex::UpgradeStatsOfUnit))
+            tutorial->CheckAndStartTutorial(TutorialsIndex::ReturnToMenu);
     });
 }
 
@@ -254,6 +264,8 @@ void LevelCompleteDialog::CloseThen(void (GameplayController::*exit)()) {
 void LevelCompleteDialog::MenuButton_OnClick() {
     if (!isCanClick) return;
     Master::PlaySoundButtonClick();
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndFinishTutorial(TutorialsIndex::ReturnToMenu);
     CloseThen(&GameplayController::GoToMenu);
 }
 

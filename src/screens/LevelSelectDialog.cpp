@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "screens/Transition.h"
+#include "screens/TutorialController.h"
 #include "screens/UIController.h"
 #include "screens/UIControllerMenu.h"
 
@@ -116,7 +117,8 @@ void LevelSelectDialog::PlayLevel(int level) {
     if (levels && !levels->GetLevelDataByIndex(level)) return;  // logged by the catalogue
     StatsController* stats = Master::Stats.Get();
     if (stats && stats->Energy() > 0) {
-        // The build-unit lesson continues here once the tutorial exists.
+        if (TutorialController* tutorial = Master::Tutorial.Get())
+            tutorial->CheckAndContinueNextStepTutorial(TutorialsIndex::BuildUnitInGameplay, 1);
         auto load = [level] {
             LevelDataController::currentLevel = level;
             Engine::Get().LoadScene("Play");

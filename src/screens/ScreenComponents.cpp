@@ -30,6 +30,8 @@
 #include "screens/RatingDialog.h"
 #include "screens/SkillPanelController.h"
 #include "screens/Transition.h"
+#include "screens/TutorialController.h"
+#include "screens/TutorialStep.h"
 #include "screens/UIControllerFirstMenu.h"
 #include "screens/UIControllerGameplay.h"
 #include "screens/UIControllerMenu.h"
@@ -125,6 +127,10 @@ void RegisterScreenComponents() {
     // The road into a battle and out of the game.
     RegisterDialog<LevelSelectDialog>(r, "LevelSelectDialog");
     r.Register<EndingController>("EndingController");
+    r.Register<TutorialController>("TutorialController");
+    r.Register<TutorialStep>("TutorialStep")
+        .Field("follow", &TutorialStep::follow)
+        .Field("offset", &TutorialStep::offset);
     // The menu's unit, skill and library panels and the enemy details.
     r.Register<UnitPanelController>("UnitPanelController");
     r.Register<UnitSelectButtonController>("UnitSelectButtonController");

@@ -21,6 +21,7 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
 #include "screens/BackgroundController.h"
+#include "screens/TutorialController.h"
 
 namespace hl {
 
@@ -61,6 +62,7 @@ Ref<T> ComponentOf(GameObject* obj) {
 }  // namespace
 
 void UIControllerGameplay::OnAwake() {
+    TutorialController::Ensure();
     registry::PublishFillIfEmpty(Master::UI, static_cast<UIController*>(this));
     Master::UIGameplay = Ref<UIControllerGameplay>(this);
     Master::UIMenu.Reset();
@@ -173,6 +175,9 @@ void UIControllerGameplay::SetNewEnemy(const std::string& enemyID) {
         name->text = data ? data->EnemyName : std::string();
     }
     button->SetActive(true);
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndStartTutorial(TutorialsIndex::ViewZombieInfo, Vec3(0, 0, 0), true,
+                                        kNewEnemyTime);
     Ref<GameObject> ref(button);
     Master::WaitAndDo(
         kNewEnemyTime,
@@ -190,6 +195,8 @@ void UIControllerGameplay::NewEnemyButton_OnClick() {
     ui->ShowDialog(Dialog::ListDialogs::EnemyInfoDialog, kDialogTime, {newEnemyID, "Gameplay"},
                    nullptr, nullptr, DialogController::ShowDialogType::FromTop, true, false, true);
     if (GameObject* button = newEnemy.Get()) button->SetActive(false);
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndFinishTutorial(TutorialsIndex::ViewZombieInfo);
 }
 
 // ---------------------------------------------------------------- pause and speed

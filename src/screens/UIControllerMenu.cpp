@@ -10,6 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
+#include "screens/TutorialController.h"
 
 namespace hl {
 
@@ -43,6 +44,7 @@ std::string UIControllerMenu::FormatCountdown(int seconds) {
 }
 
 void UIControllerMenu::OnAwake() {
+    TutorialController::Ensure();
     registry::PublishFillIfEmpty(Master::UI, static_cast<UIController*>(this));
     Master::UIMenu = Ref<UIControllerMenu>(this);
     Master::UIGameplay.Reset();
@@ -66,6 +68,8 @@ void UIControllerMenu::OnStart() {
     Master::defaultPanelMenu = 0;
     if (AudioController* audio = Master::Audio.Get())
         audio->PlayBackgroundMusic("bg_menu", 1.0f, false);
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndFinishTutorial(TutorialsIndex::UpgradeUnitInGameplay);
 }
 
 void UIControllerMenu::OnUpdate() {
@@ -125,6 +129,10 @@ void UIControllerMenu::OpenPanel_OnClick(GameObject* button) {
                                                                        {"ShopButton", 4},
                                                                        {"LibraryButton", 5}};
     if (auto it = kPanelButtons.find(button->name); it != kPanelButtons.end()) {
+        TutorialController* tutorial = Master::Tutorial.Get();
+        if (it->second == 1 && tutorial && tutorial->isDoingTutorial &&
+            tutorial->currentTutorialIndex == TutorialsIndex::UpgradeStatsOfUnit)
+            tutorial->GoToNextStep(-1);
         OpenPanel(it->second, "", true);
     } else if (button->name == "BackButton") {
         OnBack();

@@ -10,6 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "screens/TutorialController.h"
 #include "screens/UIController.h"
 #include "screens/UpgradeParts.h"
 
@@ -297,6 +298,8 @@ void UnitPanelController::SetProgressUpgrade(
 }
 
 void UnitPanelController::UpgradeButton_OnClick(GameObject* button) {
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndFinishTutorial(TutorialsIndex::UpgradeStatsOfUnit);
     GameObject* row = button ? button->parent() : nullptr;
     for (int up = 0; up < 2 && row; ++up) row = row->parent();
     UnitDataController* units = Master::UnitData.Get();

@@ -227,7 +227,9 @@ TEST_F(HomePanelTest, AShortLevelDocumentShowsTheLevelsItHoldsAndSaysSoOnce) {
 
 TEST_F(HomePanelTest, APressOpensTheLevelSelectionForItsLevel) {
     Open(3);
-    GameObject* tutorialRoot = engine_.CreateObject("Tutorial Root");
+    // The home panel shows the player the first lesson; its overlay is the scene's "Tutorial Root".
+    GameObject* tutorialRoot = engine_.Find("Tutorial Root");
+    ASSERT_NE(tutorialRoot, nullptr);
     // The press hands its level to the menu's level selection, which opens its dialog.
     ASSERT_TRUE(driver_.Tap("LevelSelect_2"));
     EXPECT_EQ(Master::tutorial.Get(), tutorialRoot);

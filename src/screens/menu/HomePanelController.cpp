@@ -8,15 +8,20 @@
 
 #include "core/AudioController.h"
 #include "core/Master.h"
+#include "core/StatsController.h"
 #include "data/LevelDataController.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "screens/TutorialController.h"
 #include "screens/UIController.h"
 #include "screens/menu/LevelButton.h"
 
 namespace hl {
 
 namespace {
+
+// Stars that buy a first unit upgrade.
+constexpr int kStarsForUnitLesson = 150;
 
 GameObject* Part(GameObject& panel, const char* name) {
     GameObject* part = Master::GetChildByName(&panel, name);
@@ -86,6 +91,19 @@ void HomePanelController::OnOpen() {
     SetSettings();
     SetLevelButton();
     CheckAlertQuestComplete();
+    StartDueLesson();
+}
+
+void HomePanelController::StartDueLesson() {
+    TutorialController* tutorial = TutorialController::Ensure();
+    if (tutorial->CheckAndStartTutorial(TutorialsIndex::BuildUnitInGameplay)) return;
+    StatsController* stats = Master::Stats.Get();
+    if (stats && stats->Star() >= kStarsForUnitLesson)
+        tutorial->CheckAndStartTutorial(TutorialsIndex::UpgradeStatsOfUnit);
+    const int lastLevel = LevelDataController::PublishedLastLevel();
+    if (!tutorial->isDoingTutorial && Features::levelCanGetFreeReward &&
+        lastLevel >= Features::levelCanGetFreeReward())
+        tutorial->CheckAndStartTutorial(TutorialsIndex::GetFreeReward);
 }
 
 void HomePanelController::SetLevelButton() {
@@ -162,6 +180,8 @@ void HomePanelController::CheckFreeReward() {
 }
 
 void HomePanelController::FreeRewardButton_OnClick() {
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndContinueNextStepTutorial(TutorialsIndex::GetFreeReward, -1);
     Master::PlaySoundButtonClick();
     if (UIController* ui = Master::UI.Get())
         ui->ShowDialog(UIController::Dialog::ListDialogs::FreeRewardDialog, 0.5f, {}, nullptr,

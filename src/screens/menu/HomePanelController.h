@@ -41,6 +41,8 @@ class HomePanelController : public Component {
     Ref<GameObject> alertQuestCompleteIcon;
 
     void OnOpen();
+    // The lesson the home panel is due to show, if any.
+    void StartDueLesson();
     void SetLevelButton();
     void SetSettings();
     void CheckAlertQuestComplete();

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "screens/TutorialController.h"
 #include "screens/UIController.h"
 
 namespace hl {
@@ -59,6 +60,8 @@ void LevelButton::SetAttribute(int index) {
 }
 
 void LevelButton::onClick() {
+    if (TutorialController* tutorial = Master::Tutorial.Get())
+        tutorial->CheckAndContinueNextStepTutorial(TutorialsIndex::BuildUnitInGameplay, 1);
     if (GameObject* tutorialRoot = Engine::Get().Find("Tutorial Root")) {
         Master::tutorial = Ref<GameObject>(tutorialRoot);
         tutorialRoot->SetActive(false);
