@@ -179,12 +179,12 @@ LESSONS = [
         step(0, "Your first battle! Tap level 1 on the map.", (0, -210), arrows("hand"),
              follow="LevelSelect_1", offset=(6, -14)),
         step(1),
-        step(2, "Zombies are coming! Touch a soldier in the bar below.", (40, 120),
+        step(2, "Zombies are coming! Touch a soldier in the bar below.", (120, 195),
              arrows("hand", rotation=180), follow=CARD, offset=(0, 40)),
-        step(3, "Keep your finger down and drag it onto a lane...", (40, 120),
+        step(3, "Keep your finger down and drag it onto a lane...", (120, 195),
              arrows("hand", rotation=180), follow=CARD, offset=(0, 40),
              extra=[obj("ToUnitBuildPos", (-40, 20))]),
-        step(4, "Now drop it on a glowing spot!", (40, 220)),
+        step(4, "Now drop it on a glowing spot!", (120, 195)),
     ],
     # 1 reload: the arrow is put under the empty unit by the battle
     [step(0, "Out of ammo! Tap the soldier to reload.", (0, 220), arrows("hand"))],
@@ -195,10 +195,10 @@ LESSONS = [
     [step(0, "Hold your finger on a soldier to upgrade it!", (0, 220), arrows("hand"))],
     # 4 upgrade in the unit panel: the units button, then a statistic's upgrade button
     [
-        step(0, "Stars make your soldiers stronger. Open Units!", (0, 0), arrows("hand"),
-             follow="UnitButton", offset=(4, -10)),
-        step(1, "Tap an upgrade button to raise a statistic.", (-260, 240), arrows("hand"),
-             follow="StatsUpgradeItem/Button", offset=(4, -10)),
+        step(0, "Stars make your soldiers stronger. Open Units!", (0, 0),
+             arrows("hand", rotation=180), follow="UnitButton", offset=(0, 30)),
+        step(1, "Tap an upgrade button to raise a statistic.", (-330, -290), arrows("hand"),
+             follow="UnitPanel/Stats/#0/Button", offset=(4, -10)),
     ],
     # 5 free reward: the badge on the home panel, then the dialog's button
     [
@@ -209,9 +209,9 @@ LESSONS = [
     ],
     # 6 a new enemy: its button on the battle screen
     [step(0, "A new enemy! Tap it to see what it can do.", (0, 60), arrows("hand"),
-          follow="NewEnemy", offset=(4, -10))],
+          follow="NewEnemy", offset=(10, -40))],
     # 7 back to the menu after a victory
-    [step(0, "Well done! Go to the menu to make your soldiers stronger.", (0, 250),
+    [step(0, "Well done! Go to the menu to make your soldiers stronger.", (0, 290),
           arrows("hand"), follow="MenuButton", offset=(4, -10))],
 ]
 
