@@ -1,5 +1,5 @@
-# The battlefield backdrops are drawn by tools/backdrops; the test checks the shipped SVGs are its
-# output.
+# The battlefield backdrops, the ending and the tutorial are drawn by tools/; the tests check the
+# shipped files are their output.
 
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
@@ -10,4 +10,9 @@ add_test(NAME Backdrops.GeneratorWritesTheShippedBackdrops
 # The ending's pages and its overlay template are drawn by tools/ending.
 add_test(NAME Ending.GeneratorWritesTheShippedPagesAndTemplate
   COMMAND "${Python3_EXECUTABLE}" -B -m unittest -v ending_test
+  WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/tests/tools")
+
+# The tutorial's pictures and its overlay template are drawn by tools/tutorial.
+add_test(NAME Tutorial.GeneratorWritesTheShippedPicturesAndTemplate
+  COMMAND "${Python3_EXECUTABLE}" -B -m unittest -v tutorial_test
   WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/tests/tools")

@@ -103,6 +103,17 @@ void LevelSelectDialog::Choose(bool hard) {
     Master::isHardMode = hard;
 }
 
+void LevelSelectDialog::OnDestroy() {
+    DialogController::OnDestroy();
+    if (isChosen) return;
+    if (GameObject* tutorialRoot = Master::tutorial.Get()) tutorialRoot->SetActive(true);
+    TutorialController* tutorial = Master::Tutorial.Get();
+    if (tutorial && tutorial->isDoingTutorial &&
+        tutorial->currentTutorialIndex == TutorialsIndex::BuildUnitInGameplay &&
+        tutorial->currentStepIndex == 1)
+        tutorial->GoToPreviousStep(0);
+}
+
 void LevelSelectDialog::Play() {
     if (GameObject* tutorialRoot = Master::tutorial.Get()) tutorialRoot->SetActive(true);
     PlayLevel(levelIndex);

@@ -32,6 +32,9 @@ class LevelSelectDialog : public DialogController {
                 std::function<void()> onCloseComplete) override;
     void Easy();
     void Hard();
+    // Closed without a choice: the lesson hidden by the level button shows again, the build-unit
+    // lesson back on its map step.
+    void OnDestroy() override;
     // Shows the tutorial root hidden by the level button again, then plays levelIndex.
     void Play();
 

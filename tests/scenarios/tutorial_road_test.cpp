@@ -75,8 +75,8 @@ class TutorialRoadTest : public ::testing::Test {
     void Shot(const std::string& name) {
         if (shots_.empty()) return;
         std::string error;
-        EXPECT_TRUE(Renderer::Instance().SaveScreenshot(shots_ / ("tutorial_" + name + ".png"),
-                                                        &error))
+        EXPECT_TRUE(
+            Renderer::Instance().SaveScreenshot(shots_ / ("tutorial_" + name + ".png"), &error))
             << error;
     }
     // Taps what the running step points at, as the player follows its hand.
@@ -106,12 +106,20 @@ TEST_F(TutorialRoadTest, ANewPlayerIsGuidedFromTheMapThroughTheFirstBattleToTheU
     ASSERT_TRUE(Running(TI::BuildUnitInGameplay, 0)) << "the map shows the first lesson";
     Shot("0_0_map");
 
-    // The hand points at level 1: the player taps what it points at.
-    ASSERT_TRUE(TapPointedAt());
-    EXPECT_TRUE(Running(TI::BuildUnitInGameplay, 1));
-    ASSERT_TRUE(Master::tutorial);
-    EXPECT_FALSE(Master::tutorial->activeSelf()) << "hidden under the level selection";
-    driver_->Seconds(0.8);
+    // The hand points at level 1: the player taps what it points at. Closing the level selection
+    // brings the hand back; choosing easy goes on.
+    for (bool play : {false, true}) {
+        ASSERT_TRUE(TapPointedAt());
+        EXPECT_TRUE(Running(TI::BuildUnitInGameplay, 1));
+        ASSERT_TRUE(Master::tutorial);
+        EXPECT_FALSE(Master::tutorial->activeSelf()) << "hidden under the level selection";
+        driver_->Seconds(0.8);
+        if (play) break;
+        ASSERT_TRUE(driver_->Tap("CloseButton"));
+        driver_->Seconds(0.8);
+        EXPECT_TRUE(Master::tutorial->activeSelf());
+        EXPECT_TRUE(Running(TI::BuildUnitInGameplay, 0)) << "back on the map step";
+    }
     ASSERT_TRUE(driver_->Tap("EasyButton"));
     ASSERT_TRUE(driver_->WaitForScene("Play", 2.0));
 
@@ -209,8 +217,7 @@ TEST_F(TutorialRoadTest, ANewPlayerIsGuidedFromTheMapThroughTheFirstBattleToTheU
     EXPECT_LT(Master::Stats->Star(), stars) << "the upgrade was bought";
     driver_->Frames(2);
     for (GameObject* root : engine_->Roots())
-        EXPECT_TRUE(root->name != "Tutorial Root" || root->destroyRequested())
-            << "no overlay left";
+        EXPECT_TRUE(root->name != "Tutorial Root" || root->destroyRequested()) << "no overlay left";
 
     // Three levels won: back home, the free reward lesson.
     Master::LevelData->SetLastLevel(3);

@@ -119,8 +119,8 @@ TEST_F(TutorialControllerTest, ThePointerMovesOnlyWhenAskedAndAutoFinishRunsOnGa
     tutorial_->CheckAndFinishTutorial(-1);
 
     // Without a battle the position is the interface's; auto finish after the given game time.
-    ASSERT_TRUE(tutorial_->CheckAndStartTutorial(TI::UpgradeUnitInGameplay, Vec3(120, -80, 0),
-                                                 true, 5.0f));
+    ASSERT_TRUE(
+        tutorial_->CheckAndStartTutorial(TI::UpgradeUnitInGameplay, Vec3(120, -80, 0), true, 5.0f));
     arrows = Master::GetChildByName(Shown(), "Arrows");
     EXPECT_NEAR(arrows->transform().position().x, 120.0f, 0.01f);
     EXPECT_NEAR(arrows->transform().position().y, -80.0f, 0.01f);
@@ -185,12 +185,10 @@ TEST_F(TutorialControllerTest, ALessonCutShortBySceneChangeResumesOrCountsAsNotD
         const char* scene;
         bool resumes;
     };
-    const Case cases[] = {{TI::BuildUnitInGameplay, 1, "Play", true},
-                          {TI::BuildUnitInGameplay, 3, "Play", true},
-                          {TI::BuildUnitInGameplay, 0, "Play", false},
-                          {TI::BuildUnitInGameplay, 2, "Menu", false},
-                          {TI::GetFreeReward, 1, "Play", false},
-                          {TI::ReloadUnit, 0, "Menu", false}};
+    const Case cases[] = {
+        {TI::BuildUnitInGameplay, 1, "Play", true},  {TI::BuildUnitInGameplay, 3, "Play", true},
+        {TI::BuildUnitInGameplay, 0, "Play", false}, {TI::BuildUnitInGameplay, 2, "Menu", false},
+        {TI::GetFreeReward, 1, "Play", false},       {TI::ReloadUnit, 0, "Menu", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lesson) + " at " + std::to_string(c.step) + " into " +
                      c.scene);

@@ -189,7 +189,7 @@ LESSONS = [
     # 1 reload: the arrow is put under the empty unit by the battle
     [step(0, "Out of ammo! Tap the soldier to reload.", (0, 220), arrows("hand"))],
     # 2 units may fall: the lost-units counter of the battle screen
-    [step(0, "Soldiers can fall. Lose too many and the battle is lost!", (0, 140),
+    [step(0, "Soldiers can fall. Lose too many and the battle is lost!", (160, 40),
           arrows("arrow"), follow="UnitsDead", offset=(0, -26))],
     # 3 upgrade in battle: the arrow is put under the unit by the battle
     [step(0, "Hold your finger on a soldier to upgrade it!", (0, 220), arrows("hand"))],
@@ -202,9 +202,9 @@ LESSONS = [
     ],
     # 5 free reward: the badge on the home panel, then the dialog's button
     [
-        step(0, "A free gift is waiting for you! Tap it.", (0, 0), arrows("hand"),
-             follow="FreeReward", offset=(4, -10)),
-        step(1, "Tap to collect your free reward.", (0, 250), arrows("hand"),
+        step(0, "A free gift is waiting for you! Tap it.", (-180, -120),
+             arrows("hand", rotation=180), follow="FreeReward", offset=(0, 30)),
+        step(1, "Tap to collect your free reward.", (0, 290), arrows("hand"),
              follow="Button_GetRandomReward", offset=(4, -10)),
     ],
     # 6 a new enemy: its button on the battle screen
