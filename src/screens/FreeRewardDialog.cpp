@@ -115,6 +115,15 @@ void FreeRewardDialog::CheckTime() {
     SetButtonEnabled(shareFacebookButton, !shared);
 }
 
+void FreeRewardDialog::OnDestroy() {
+    DialogController::OnDestroy();
+    TutorialController* tutorial = Master::Tutorial.Get();
+    if (!isTaking_ && tutorial && tutorial->isDoingTutorial &&
+        tutorial->currentTutorialIndex == TutorialsIndex::GetFreeReward &&
+        tutorial->currentStepIndex == 1)
+        tutorial->GoToPreviousStep(0);
+}
+
 void FreeRewardDialog::GetRewardButton_OnClick() {
     if (TutorialController* tutorial = Master::Tutorial.Get())
         tutorial->CheckAndFinishTutorial(TutorialsIndex::GetFreeReward);

@@ -50,6 +50,8 @@ class FreeRewardDialog : public DialogController {
     void OnStart() override;
     void OnUpdate() override;
     bool OnMessage(std::string_view name, const MessageArg& arg) override;
+    // Closed without taking: the free-reward lesson points at the home panel's button again.
+    void OnDestroy() override;
 
   private:
     float sinceCheck_ = 0;  // real seconds since the last CheckTime

@@ -225,9 +225,16 @@ TEST_F(TutorialRoadTest, ANewPlayerIsGuidedFromTheMapThroughTheFirstBattleToTheU
     driver_->Seconds(2.0);
     ASSERT_TRUE(Running(TI::GetFreeReward, 0));
     Shot("5_0_free_reward");
-    ASSERT_TRUE(TapPointedAt());
-    EXPECT_TRUE(Running(TI::GetFreeReward, 1));
-    driver_->Seconds(0.8);
+    // Closed without taking, the hand goes back to the button; then the player takes it.
+    for (bool take : {false, true}) {
+        ASSERT_TRUE(TapPointedAt());
+        EXPECT_TRUE(Running(TI::GetFreeReward, 1));
+        driver_->Seconds(0.8);
+        if (take) break;
+        ASSERT_TRUE(driver_->Tap("CloseButton"));
+        driver_->Seconds(0.8);
+        EXPECT_TRUE(Running(TI::GetFreeReward, 0));
+    }
     Shot("5_1_get");
     ASSERT_TRUE(TapPointedAt());
     EXPECT_TRUE(TutorialController::IsTutorialDone(TI::GetFreeReward));

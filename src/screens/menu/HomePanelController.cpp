@@ -101,8 +101,10 @@ void HomePanelController::StartDueLesson() {
     if (stats && stats->Star() >= kStarsForUnitLesson)
         tutorial->CheckAndStartTutorial(TutorialsIndex::UpgradeStatsOfUnit);
     const int lastLevel = LevelDataController::PublishedLastLevel();
+    // Only while the reward can be taken: the lesson ends with taking it.
+    const bool rewardReady = !Features::isCanGetFreeReward || Features::isCanGetFreeReward();
     if (!tutorial->isDoingTutorial && Features::levelCanGetFreeReward &&
-        lastLevel >= Features::levelCanGetFreeReward())
+        lastLevel >= Features::levelCanGetFreeReward() && rewardReady)
         tutorial->CheckAndStartTutorial(TutorialsIndex::GetFreeReward);
 }
 
