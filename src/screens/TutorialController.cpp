@@ -67,8 +67,9 @@ void TutorialController::Start() {
     // step when its screen asks for it.
     const Carried carried = carried_;
     carried_ = {};
-    const bool fresh = carried.step >= 0 && carried.engine == Engine::Current() &&
-                       Time::frameCount - carried.frame <= kCarryFrames;
+    const int64_t since = Time::frameCount - carried.frame;
+    const bool fresh = carried.step >= 0 && carried.engine == Engine::Current() && since >= 0 &&
+                       since <= kCarryFrames;
     if (!fresh || Engine::Get().ActiveSceneName() != kSceneBattle) return;
     if (Master::Tutorial.Get() != this || isDoingTutorial) return;
     if (IsTutorialDone(TutorialsIndex::BuildUnitInGameplay)) return;
