@@ -48,6 +48,15 @@ int RunBalance(const BalanceOptions& options, std::string* error) {
         *error = "the level catalogue cannot be read";
         return kBalanceCannotRun;
     }
+    // The file is opened first, so a bad path fails before the battles are played.
+    std::ofstream file;
+    if (!options.out.empty()) {
+        file.open(options.out);
+        if (!file) {
+            *error = "cannot write '" + options.out + "'";
+            return kBalanceCannotRun;
+        }
+    }
     const std::string self = SelfPath();
     if (self.empty()) {
         *error = "cannot find this program's own path to run its children";
@@ -119,7 +128,6 @@ int RunBalance(const BalanceOptions& options, std::string* error) {
     if (options.out.empty()) {
         balance::WriteCsv(std::cout, rows);
     } else {
-        std::ofstream file(options.out);
         balance::WriteCsv(file, rows);
         if (!file.flush()) {
             *error = "cannot write '" + options.out + "'";

@@ -42,6 +42,7 @@ struct LaneView {
     float nearestEnemyX = std::numeric_limits<float>::max();
     float pressure = 0;  // enemy health, heavier the closer it stands to the left edge
     float arrival = std::numeric_limits<float>::max();  // seconds until an enemy walks off
+    float reach = 0;  // the longest reach of its enemies (a thrower stops that far from a unit)
     int units = 0;
 };
 
@@ -129,11 +130,10 @@ bool Bot::PlaceUnit() {
 
     // Usable cards the gold covers now (a card's own check runs only every 0.2 s, and the price
     // is taken at the drop without a second look), and the cheapest price of any unlocked card.
-    std::vector<UnitSelect*> cards;
-    int cheapest = std::numeric_limits<int>::max();
+    std::vector<UnitSelect*> cards, unlocked;
     for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>()) {
         if (c->isLock) continue;
-        cheapest = std::min(cheapest, c->unitData.Price);
+        unlocked.push_back(c);
         if (c->isCanSelect && !c->isCountingdown && c->unitData.Price <= battle.gold)
             cards.push_back(c);
     }
@@ -149,6 +149,7 @@ bool Bot::PlaceUnit() {
             if (!enemy || enemy->stopAllAction || enemy->status.CurrentHealth <= 0) continue;
             float x = FieldX(*e, battle);
             view.nearestEnemyX = std::min(view.nearestEnemyX, x);
+            view.reach = std::max(view.reach, enemy->data.Range);
             view.pressure +=
                 enemy->status.CurrentHealth * (2.0f - std::clamp(x / kFieldWidth, 0.0f, 1.0f));
             const float speed = enemy->data.MoveSpeed * EnemyController::kWalkSpeed * 100.0f;
@@ -198,6 +199,16 @@ bool Bot::PlaceUnit() {
     // card (resting, or the gold short) unless the enemy is about to walk off. Otherwise the
     // dearest. A unit for a lane that has one already leaves the gold for a unit on each lane
     // under attack with nobody on it, and one more for the next such lane.
+    // An enemy that stops out of a unit's reach (a thrower) is only answered by a kind that
+    // outreaches it: when one is unlocked, the others are no help on that lane.
+    auto outreaches = [chosen](const UnitSelect* c) { return c->unitData.Range > chosen->reach; };
+    if (std::any_of(unlocked.begin(), unlocked.end(), outreaches)) {
+        std::erase_if(cards, [&](const UnitSelect* c) { return !outreaches(c); });
+        std::erase_if(unlocked, [&](const UnitSelect* c) { return !outreaches(c); });
+        if (cards.empty()) return false;
+    }
+    int cheapest = std::numeric_limits<int>::max();
+    for (const UnitSelect* c : unlocked) cheapest = std::min(cheapest, c->unitData.Price);
     auto cheaper = [](const UnitSelect* a, const UnitSelect* b) {
         return a->unitData.Price < b->unitData.Price;
     };

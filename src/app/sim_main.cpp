@@ -236,6 +236,10 @@ int main(int argc, char** argv) {
                      "below 0\n");
         return kBadInput;
     }
+    if (!overlay.empty() && !fs::is_directory(overlay)) {
+        std::fprintf(stderr, "holdline-sim: --overlay '%s' is not a folder\n", overlay.c_str());
+        return kBadInput;
+    }
     const bool inBattle = scene == "Play";
     if (!inBattle && !balanceRun && (*levelOption || hard || !botName.empty())) {
         std::fprintf(stderr, "holdline-sim: --level, --hard and --bot play the scene Play\n");

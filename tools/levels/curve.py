@@ -6,7 +6,10 @@ SEED = 1207  # lane choices and enemy order; the same seed always gives the same
 
 # Piecewise-linear curves over the level number: (level, value) control points.
 # THREAT is the level's enemy budget in walkers: each kind costs COST of it (the jammers apart).
-THREAT = [(1, 7), (2, 10), (3, 20), (5, 28), (6, 38), (8, 48), (12, 58), (20, 74), (30, 92), (40, 108)]
+# Enemies' health grows by this factor per level in the game (EnemyDataController); THREAT counts
+# hit points of level-1 walkers, so a later level holds fewer, tougher enemies for the same budget.
+ENEMY_HEALTH_GROWTH = 1.05
+THREAT = [(1, 7), (2, 10), (3, 16), (5, 22), (8, 28), (12, 34), (20, 40), (30, 44), (40, 48)]
 GOLD = [(1, 200), (8, 300), (20, 420), (40, 600)]
 ALLOWED_DEAD = [(1, 5), (8, 8), (20, 10), (40, 12)]
 SEQUENCE_GAP = [(1, 6.6), (8, 4.0), (20, 3.4), (40, 2.8)]  # seconds between a wave's steps
@@ -15,7 +18,7 @@ GROUP = [(1, 1.0), (3, 1.4), (6, 1.8), (13, 2.2), (26, 2.8), (40, 3.2)]  # enemi
 # Step curves: the value holds from its level on.
 LANES = [(1, 3), (3, 4), (6, 5)]
 POSITIONS = [(1, 6), (3, 7), (5, 8), (7, 9), (20, 10)]
-WAVES = [(1, 2), (3, 3), (6, 4), (13, 5), (26, 6)]
+WAVES = [(1, 2), (4, 3), (12, 4), (28, 5)]
 
 FIRST_STEP = 3.0  # seconds before the first step of the battle
 WAVE_BREAK = 4.0  # before the first step of every later wave (counted once the lanes are clear)
@@ -44,8 +47,8 @@ FEATURED_SHARE = 0.4  # split among the level's featured kinds
 DEBUT_SHARE = 0.25  # for the new kind
 
 # Jammers: a few on their debut and on the sniper's level, then one (two from level 30).
-JAMMERS_FEATURED = 3
-JAMMERS_AFTER = [(17, 1), (30, 2)]
+JAMMERS_FEATURED = 1
+JAMMERS_AFTER = [(17, 0)]
 
 # The hard variant of a level: same field, more and tougher enemies, quicker steps, less gold,
 # fewer losses allowed.

@@ -145,7 +145,10 @@ class Plan:
         rest = self.threat - sum(fixed.values())
         wsum = sum(weights.values())
         budget = {k: fixed.get(k, 0) + rest * weights[k] / wsum for k in self.kinds}
-        enemies = {k: b / curve.COST[k] for k, b in budget.items()}
+        # The game grows every enemy's health with the level number; the budget is counted in
+        # hit points of level-1 walkers, so the grown enemies come fewer.
+        growth = curve.ENEMY_HEALTH_GROWTH ** (self.level - 1)
+        enemies = {k: b / (curve.COST[k] * growth) for k, b in budget.items()}
         counts = largest_remainder(enemies, half_up(sum(enemies.values())))
         jammers = self.jammers()
         if jammers:
