@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "app/BotView.h"
@@ -239,6 +240,26 @@ bool Bot::PlaceUnit() {
     return true;
 }
 
+int Bot::ReserveForOpenLanes() const {
+    GameplayController& battle = *Master::Gameplay;
+    LaneController& lanes = *Master::Lane;
+    GameObject* root = battle.gameplayRoot.Get();
+    if (!root) return 0;
+    int cheapest = 0;
+    for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>())
+        if (!c->isLock && (cheapest == 0 || c->unitData.Price < cheapest))
+            cheapest = c->unitData.Price;
+    std::set<int> held;
+    for (auto& [position, unitObject] : lanes.listUnitAtPosition) {
+        GameObject* object = unitObject.Get();
+        UnitController* unit = object ? object->GetComponent<UnitController>() : nullptr;
+        if (unit && IsAlive(*unit)) held.insert(unit->status.CurrentLane);
+    }
+    int open = 0;
+    for (const auto& [lane, unused] : lanes.positionOfLane) open += !held.count(lane);
+    return cheapest * open;
+}
+
 GameObject* Bot::FreePositionToStand(int lane, float limitX) const {
     GameplayController& battle = *Master::Gameplay;
     GameObject* best = nullptr;
@@ -257,7 +278,8 @@ GameObject* Bot::FreePositionToStand(int lane, float limitX) const {
 }
 
 bool Bot::UpgradeUnit() {
-    int gold = Master::Gameplay->gold;
+    // An upgrade leaves the gold for a unit on each lane nobody holds yet.
+    int gold = Master::Gameplay->gold - ReserveForOpenLanes();
     for (auto& [position, unitObject] : Master::Lane->listUnitAtPosition) {
         GameObject* object = unitObject.Get();
         UnitController* unit = object ? object->GetComponent<UnitController>() : nullptr;

@@ -66,6 +66,8 @@ class Bot {
     bool CollectCoin();
     bool PlaceUnit();
     bool UpgradeUnit();
+    // Gold for the cheapest card on every lane nobody holds.
+    int ReserveForOpenLanes() const;
     bool UseSkill();
     bool StrikeDensestZone(SkillSelect& card);
     bool FreezeCrowd(SkillSelect& card);
