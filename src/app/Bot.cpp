@@ -28,7 +28,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // Where a unit best stands: well before the left end it meets the enemies sooner, so that
 // their coins come in while the gold is short, and it still leaves room behind it.
-constexpr float kStandX = 700.0f;
+constexpr float kStandX = 800.0f;
 // A unit is not dropped closer than this in front of an enemy (it would be hit at once).
 constexpr float kDropMargin = 60.0f;
 // Enemy health one unit on a lane is expected to hold off before the lane wants another.
@@ -199,7 +199,7 @@ bool Bot::PlaceUnit() {
     // While another lane has no unit, the cheapest kind covers them sooner: the bot waits for its
     // card (resting, or the gold short) unless the enemy is about to walk off. Otherwise the
     // dearest. A unit for a lane that has one already leaves the gold for a unit on each lane
-    // under attack with nobody on it, and one more for the next such lane.
+    // nobody holds (an enemy will come there too, maybe while a jammer shuts the card bar).
     // An enemy that stops out of a unit's reach (a thrower) is only answered by a kind that
     // outreaches it: when one is unlocked, the others are no help on that lane.
     auto outreaches = [chosen](const UnitSelect* c) { return c->unitData.Range > chosen->reach; };
@@ -221,7 +221,7 @@ bool Bot::PlaceUnit() {
         else if (cards.front()->unitData.Price == cheapest || chosen->arrival < kUrgentArrival)
             card = cards.front();
     } else {
-        int reserve = cheapest * (uncoveredUnderAttack + (uncovered > uncoveredUnderAttack));
+        int reserve = cheapest * uncovered;
         for (UnitSelect* c : cards)
             if (battle.gold - c->unitData.Price >= reserve) card = c;
     }

@@ -71,6 +71,7 @@ class Bot {
     bool UseSkill();
     bool StrikeDensestZone(SkillSelect& card);
     bool FreezeCrowd(SkillSelect& card);
+    bool FreezeJammer(SkillSelect& card);
     bool MineBreakingLane(SkillSelect& card);
     // Drags from the card to the battlefield point; the counter grows when the card then rests
     // (the game took the drop).

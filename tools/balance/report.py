@@ -113,11 +113,9 @@ def chart(table):
 
 
 def nice_max(v):
-    for step in (1, 2, 2.5, 5):
-        for scale in (1, 10, 100, 1000):
-            if step * scale * 4 >= v:
-                return step * scale * 4
-    return v
+    """The smallest round top (four grid steps of 1, 2, 2.5 or 5 times a power of ten) over v."""
+    tops = sorted(step * scale * 4 for step in (1, 2, 2.5, 5) for scale in (0.1, 1, 10, 100, 1000))
+    return next((t for t in tops if t >= v), v)
 
 
 # ---------------------------------------------------------------- report
