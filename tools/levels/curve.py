@@ -60,4 +60,5 @@ HARD = {
     "allowed_dead": 0.7, "min_allowed_dead": 2,
     "group": 1.2,
     "jammers": 1,
+    "early_kinds": 2,  # meets the kinds that debut up to this many levels later
 }

@@ -54,6 +54,19 @@ def unit_unlocks():
     return {u.findtext("UnitID"): int(u.findtext("UnlockAtLevel")) for u in root.iter("Unit")}
 
 
+def unit_reaches():
+    """Unit id -> (UnlockAtLevel, Range), from the unit catalogue."""
+    root = ET.parse(UNIT_DOCUMENT).getroot()
+    return {u.findtext("UnitID"): (int(u.findtext("UnlockAtLevel")), float(u.findtext("Range")))
+            for u in root.iter("Unit")}
+
+
+def enemy_reach(kind):
+    root = ET.parse(ENEMY_DOCUMENT).getroot()
+    return next(float(e.findtext("Range")) for e in root.iter("Enemy")
+                if e.findtext("EnemyID") == kind)
+
+
 def enemy_kinds():
     root = ET.parse(ENEMY_DOCUMENT).getroot()
     return [e.findtext("EnemyID") for e in root.iter("Enemy")]
@@ -107,9 +120,12 @@ class Plan:
         self.threat = threat
         self.gap = gap
         self.group = min(group, self.lanes)
-        # The hard variant already meets the kinds that debut one level later.
-        seen = level + 1 if hard else level
-        self.kinds = [k for k, d in curve.DEBUTS.items() if d <= seen and k != JAMMER]
+        # The hard variant already meets the kinds that debut a few levels later, but none that
+        # stops out of the reach of every unit the player has by then.
+        seen = level + curve.HARD["early_kinds"] if hard else level
+        reach = max(r for at, r in unit_reaches().values() if at <= level)
+        self.kinds = [k for k, d in curve.DEBUTS.items()
+                      if d <= seen and k != JAMMER and (d <= level or enemy_reach(k) < reach)]
         self.debut = [k for k, d in curve.DEBUTS.items() if d == level]
         self.featured = sorted({k for uid, at in unlocks.items() if at == level
                                 for k in curve.ANSWERS[uid]})
@@ -222,17 +238,63 @@ def draw_level(plan, rng):
     return record
 
 
+def harden(normal, waves, plan, rng):
+    """The hard record: the normal level's own steps, quicker, with the hard plan's extra enemies
+    joining them (spread over the battle, on lanes the step leaves free) and its extra jammers in
+    waves that have none. The battle's opening step stays as it is (a debut comes alone)."""
+    have = {}
+    for steps in waves:
+        for _, enemies in steps:
+            for kind, _ in enemies:
+                have[kind] = have.get(kind, 0) + 1
+    want = plan.counts()
+    extra = [k for k in sorted(want) if k != JAMMER
+             for _ in range(max(0, want[k] - have.get(k, 0)))]
+    rng.shuffle(extra)
+    record = []
+    for w, steps in enumerate(waves):
+        record.append([(time if i == 0 else round(max(curve.HARD["min_gap"],
+                                                      time * curve.HARD["gap"]), 1),
+                        list(enemies)) for i, (time, enemies) in enumerate(steps)])
+    slots = [(w, i) for w, steps in enumerate(record) for i in range(len(steps))
+             if (w, i) != (0, 0) or not plan.debut]
+    used = {lane: 0 for lane in range(1, plan.lanes + 1)}
+    for steps in record:
+        for _, enemies in steps:
+            for _, lane in enemies:
+                used[lane] += 1
+    for n, kind in enumerate(extra):
+        w, i = slots[(n * len(slots)) // len(extra)]
+        enemies = record[w][i][1]
+        taken = {lane for _, lane in enemies}
+        free = [lane for lane in used if lane not in taken] or list(used)
+        lane = min(free, key=lambda lane: (used[lane], rng.random()))
+        used[lane] += 1
+        enemies.append((kind, lane))
+    jammers = want.get(JAMMER, 0) - have.get(JAMMER, 0)
+    for steps in reversed(record):
+        if jammers <= 0:
+            break
+        if any(kind == JAMMER for _, enemies in steps for kind, _ in enemies):
+            continue
+        _, enemies = steps[len(steps) // 2]
+        enemies.append((JAMMER, min(used, key=lambda lane: (used[lane], lane))))
+        jammers -= 1
+    return record
+
+
 def build(unlocks):
-    """(normal records, hard records): each (plan, waves)."""
-    lists = []
-    for hard in (False, True):
-        records = []
-        for level in range(1, curve.LEVELS + 1):
-            plan = Plan(level, hard, unlocks)
-            rng = random.Random(f"{curve.SEED}-{level}-{'hard' if hard else 'normal'}")
-            records.append((plan, draw_level(plan, rng)))
-        lists.append(records)
-    return lists
+    """(normal records, hard records): each (plan, waves). A hard record is its normal record
+    made harder, so that it is the same level."""
+    normal, hard = [], []
+    for level in range(1, curve.LEVELS + 1):
+        plan = Plan(level, False, unlocks)
+        waves = draw_level(plan, random.Random(f"{curve.SEED}-{level}-normal"))
+        normal.append((plan, waves))
+        tough = Plan(level, True, unlocks)
+        hard.append((tough, harden(plan, waves, tough,
+                                   random.Random(f"{curve.SEED}-{level}-hard"))))
+    return normal, hard
 
 
 # ---------------------------------------------------------------- the document
