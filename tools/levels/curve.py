@@ -53,11 +53,11 @@ JAMMERS_AFTER = [(17, 0)]
 # The hard variant of a level: same field, more and tougher enemies, quicker steps, less gold,
 # fewer losses allowed.
 HARD = {
-    "threat": 1.6, "extra_threat": 3,
+    "threat": 2.0, "extra_threat": 8,
     "walker_weight": 0.6,  # walkers give way to the tougher kinds
     "gap": 0.8, "min_gap": 2.0,
-    "gold": 0.7,
-    "allowed_dead": 0.7, "min_allowed_dead": 2,
+    "gold": 0.6,
+    "allowed_dead": 0.6, "min_allowed_dead": 2,
     "group": 1.2,
     "jammers": 1,
     "early_kinds": 2,  # meets the kinds that debut up to this many levels later
