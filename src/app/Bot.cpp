@@ -220,6 +220,11 @@ bool Bot::PlaceUnit() {
             card = cards.back();
         else if (cards.front()->unitData.Price == cheapest || chosen->arrival < kUrgentArrival)
             card = cards.front();
+        // A dearer kind when the gold still covers the other open lanes.
+        const int others = cheapest * (uncovered - 1);
+        if (card)
+            for (UnitSelect* c : cards)
+                if (battle.gold - c->unitData.Price >= others) card = c;
     } else {
         int reserve = cheapest * uncovered;
         for (UnitSelect* c : cards)
