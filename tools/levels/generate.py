@@ -199,6 +199,9 @@ def draw_level(plan, rng):
         if k in crowd:
             crowd.remove(k)
             crowd.insert(0, k)
+    if len(crowd) < plan.waves:
+        # An empty wave would stop the timetable in the game.
+        sys.exit(f"curve.py gives level {plan.level} {len(crowd)} enemies for {plan.waves} waves")
     sizes = split(len(crowd), plan.waves)
     waves, at = [], 0
     for n in sizes:
