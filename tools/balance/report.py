@@ -42,11 +42,11 @@ def harder(normal, hard):
 def chart(table):
     levels = sorted(table["normal"])
     width, left, right = 1100, 70, 20
-    panel_h, gap, top = 170, 58, 64
+    panel_h, gap, top = 170, 72, 70
     panels = [("Stars (mean over seeds)", "mean_stars", 3, [0, 1, 2, 3], ""),
               ("Units lost (mean)", "mean_units_lost", None, None, ""),
               ("Game time (mean)", "mean_game_time", None, None, " s")]
-    height = top + len(panels) * (panel_h + gap) + 10
+    height = top + len(panels) * (panel_h + gap) - gap + 48
     slot = (width - left - right) / max(1, len(levels))
     bar = slot * 0.38
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
@@ -73,12 +73,16 @@ def chart(table):
 
         out.append(f'<text x="{left}" y="{y0 - 10}" font-size="15" font-weight="bold">'
                    f'{escape(title)}</text>')
+        if key == "mean_stars":
+            out.append(f'<text x="{width - right}" y="{y0 - 10}" font-size="13" '
+                       'text-anchor="end" fill="#555">n/5 over a bar: seeds won, where not all'
+                       '</text>'.replace("n/5", f"n/{table['normal'][levels[0]]['seeds']}"))
         if key == "mean_game_time":
             out.append(f'<rect x="{left}" y="{y(MAX_TIME):.1f}" width="{width - left - right}" '
-                       f'height="{y(MIN_TIME) - y(MAX_TIME):.1f}" fill="#e3f1e0"/>')
-            out.append(f'<text x="{width - right - 4}" y="{y(MAX_TIME) + 14:.1f}" font-size="12" '
-                       f'text-anchor="end" fill="#3c7a35">normal target {MIN_TIME}-{MAX_TIME} s'
-                       '</text>')
+                       f'height="{y(MIN_TIME) - y(MAX_TIME):.1f}" fill="#e6f3e3" stroke="none"/>')
+            out.append(f'<text x="{width - right}" y="{y0 - 10}" font-size="13" '
+                       f'text-anchor="end" fill="#3c7a35">green band: the normal levels\' '
+                       f'target, {MIN_TIME}-{MAX_TIME} s</text>')
         for t in ticks:
             out.append(f'<line x1="{left}" x2="{width - right}" y1="{y(t):.1f}" y2="{y(t):.1f}" '
                        'stroke="#ddd"/>')
@@ -99,7 +103,7 @@ def chart(table):
                 if key == "mean_stars" and row["bot_wins"] < row["seeds"]:
                     # Lost seeds: marked under the bar.
                     out.append(f'<text x="{x + k * bar + bar / 2:.1f}" y="{base - h - 3:.1f}" '
-                               f'font-size="9" text-anchor="middle" fill="{colour}">'
+                               f'font-size="10" text-anchor="middle" fill="{colour}">'
                                f'{row["bot_wins"]}/{row["seeds"]}</text>')
             if lv == 1 or lv % 5 == 0:
                 out.append(f'<text x="{left + j * slot + slot / 2:.1f}" y="{base + 16}" '
@@ -119,6 +123,30 @@ def nice_max(v):
 
 
 # ---------------------------------------------------------------- report
+
+
+def decade(rows, first, last):
+    times = [r["mean_game_time"] for lv, r in rows.items() if first <= lv <= last]
+    return sum(times) / len(times) if times else 0
+
+
+def missed(table):
+    """The rows that miss a target, as holdline-sim --balance names them."""
+    out = []
+    for mode in ("normal", "hard"):
+        for lv, r in sorted(table[mode].items()):
+            name = f"{mode} {lv}"
+            if r["no_input_outcome"] != "defeat":
+                out.append(f"{name} not lost with no input")
+            if mode == "normal":
+                if r["bot_wins"] < r["seeds"]:
+                    out.append(f'{name} won {r["bot_wins"]}/{r["seeds"]}')
+                elif not MIN_TIME <= r["mean_game_time"] <= MAX_TIME:
+                    out.append(f'{name} takes {r["mean_game_time"]:.0f} s')
+            elif lv in table["normal"] and not harder(table["normal"][lv], r):
+                out.append(f"{name} is no harder than normal")
+    return out
+
 
 
 def report(table, csv_name, svg_name):
@@ -150,9 +178,27 @@ def report(table, csv_name, svg_name):
         f"units lost): {harder_n}/{len(levels)}. The bot wins {hard_wins} of {hard_battles} hard "
         "battles.",
         f"- A normal level takes the bot one to four minutes of game time ({MIN_TIME}-{MAX_TIME} s), "
-        f"longer for later levels: {in_time}/{len(levels)} in the window.",
+        f"longer for later levels: {in_time}/{len(levels)} in the window; the mean by ten levels "
+        "is " + ", ".join(f"{a}-{b}: {decade(normal, a, b):.0f} s"
+                          for a, b in ((1, 10), (11, 20), (21, 30), (31, 40))) + ".",
+        "",
+        "",
+        "Missed: " + (", ".join(missed(table)) or "none") + ".",
         "",
         f"![The bot's stars, units lost and game time per level]({svg_name})",
+        "",
+        "## Reading it",
+        "",
+        "- The bot plays a fresh player: no permanent upgrades, only the units unlocked by the "
+        "level. The game grows every enemy's health by 5 % a level, so the curve counts its budget "
+        "in hit points and a later level holds fewer, tougher enemies; a player who has bought "
+        "upgrades with the stars of the levels before finds the later levels easier than the bot "
+        "does.",
+        "- A hard level is its normal level's own steps with more enemies joining them, less gold "
+        "and fewer losses allowed. Where the bot wins both without a loss, three stars each, the "
+        "table cannot show the difference and marks it **no**.",
+        "- Game time counts from the battle scene's load (the level title included) to the end "
+        "of the battle, at normal speed.",
         "",
         "## Table",
         "",

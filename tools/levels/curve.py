@@ -46,19 +46,18 @@ ANSWERS = {"01": ["01"], "02": ["02"], "03": ["03"], "04": ["04"], "05": ["05"],
 FEATURED_SHARE = 0.5  # split among the level's featured kinds
 DEBUT_SHARE = 0.25  # for the new kind
 
-# Jammers: a few on their debut and on the sniper's level, then one (two from level 30).
+# Jammers: one on their debut and on the sniper's level; none in the other normal levels.
 JAMMERS_FEATURED = 1
 JAMMERS_AFTER = [(17, 0)]
 
-# The hard variant of a level: same field, more and tougher enemies, quicker steps, less gold,
-# fewer losses allowed.
+# The hard variant of a level: the normal level's own steps, quicker, with more and tougher
+# enemies joining them; same field, less gold, fewer losses allowed.
 HARD = {
-    "threat": 2.0, "extra_threat": 8,
+    "threat": 2.0, "extra_threat": 10,
     "walker_weight": 0.6,  # walkers give way to the tougher kinds
     "gap": 0.8, "min_gap": 2.0,
-    "gold": 0.6,
+    "gold": 0.7,
     "allowed_dead": 0.6, "min_allowed_dead": 2,
-    "group": 1.2,
     "jammers": 1,
     "early_kinds": 2,  # meets the kinds that debut up to this many levels later
 }

@@ -114,7 +114,6 @@ class Plan:
             dead = min(dead - 1, max(h["min_allowed_dead"], half_up(dead * h["allowed_dead"])))
             threat = threat * h["threat"] + h["extra_threat"]
             gap = max(h["min_gap"], gap * h["gap"])
-            group *= h["group"]
         self.gold = half_up(gold / 10) * 10
         self.allowed_dead = dead
         self.threat = threat
