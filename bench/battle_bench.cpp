@@ -1,184 +1,31 @@
 // Cost of the battle: one frame of a crowded battlefield (every position of five lanes holding a
 // unit, enemies walking and attacking, the bullets they cause), its growth with the number of
-// enemies, a whole level played headless by the reference bot, and the offscreen drawn frame of
-// the crowded battlefield. Built through the real battle scene and the real templates.
+// enemies, the same frame with the crowd frozen and under an air strike, a whole level played
+// headless by the reference bot, and the offscreen drawn frame of the crowded battlefield, also
+// with the battle's screen (gold, lost units, level, enemy progress, the cards) checked drawn.
+// Built through the real battle scene and the real templates; skills are used from their cards.
 #include <benchmark/benchmark.h>
-#include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "StressBattle.h"
 #include "app/BattleRun.h"
 #include "app/Bot.h"
-#include "app/GameComponents.h"
-#include "battle/BulletController.h"
-#include "battle/EnemyController.h"
-#include "battle/GameplayController.h"
-#include "battle/LaneController.h"
-#include "battle/UnitController.h"
-#include "core/Master.h"
-#include "core/SceneCameras.h"
-#include "platform/PlatformComponents.h"
-#include "platform/base/Random.h"
-#include "platform/render/Camera.h"
+#include "battle/UnitSelect.h"
+#include "data/SkillDataController.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
-#include "platform/store/Prefs.h"
-#include "screens/SystemBrowser.h"
-#include "screens/UIController.h"
-#include "support/TestEnv.h"
 
 using namespace hl;
+using namespace hl::bench;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kLanes = 5;
-constexpr int kPositions = 6;
-// Frames after which the enemies are sent back to the right, so walkers and attackers stay mixed.
-constexpr int kFramesPerRound = 600;
-// Local x of the front positions of the scene's lanes, and of the field's right edge.
-constexpr float kFrontX = 615.0f;
-constexpr float kFieldWidth = 1280.0f;
-
-void FreshProcess() {
-    spdlog::set_level(spdlog::level::err);
-    RegisterPlatformComponents();
-    RegisterGameComponents();
-    Master::ResetForTests();
-    UIController::Dialog::Reset();
-    SceneCameras::Reset();
-    SystemBrowser::Reset();
-    Time::Reset();
-    Prefs::OpenInMemory();
-    Random::Seed(1);
-}
-
-// A level of five lanes whose only sequence never comes: the battle runs for ever and its gold
-// covers anything.
-void WriteStressLevel(const test::ScratchResources& res) {
-    res.dir.Write("Data/Levels/LevelData.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<LevelDataCollection>
-  <Levels>
-    <Level>
-      <LevelIndex>1</LevelIndex>
-      <NumberOfLanes>5</NumberOfLanes>
-      <NumberOfPositionsCanBuildUnitInLane>6</NumberOfPositionsCanBuildUnitInLane>
-      <NumberOfUnitsAllowedDead>1000</NumberOfUnitsAllowedDead>
-      <InitialGold>100000</InitialGold>
-      <Waves><Wave><Sequences><Sequence><Time>1000000</Time><Enemies>
-        <Enemy><EnemyID>01</EnemyID><Lane>1</Lane></Enemy>
-      </Enemies></Sequence></Sequences></Wave></Waves>
-    </Level>
-  </Levels>
-  <ListLevelDataHard/>
-</LevelDataCollection>
-)");
-}
-
-std::string Id(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
-
-// The crowded battlefield: the stress level opened in the battle scene, a unit of every kind in
-// turn on every position (placed as a drop places one), `enemies` enemies of the plain, quick,
-// armoured and throwing kinds spread over the right half of the lanes (created as the spawner
-// creates them). Nobody dies and no unit needs a reload, so the crowd stays as it is.
-class StressBattle {
-  public:
-    explicit StressBattle(int enemies) {
-        FreshProcess();
-        WriteStressLevel(res_);
-        engine_ = std::make_unique<Engine>();
-        std::string error;
-        if (!OpenBattle(*engine_, {1, false}, &error)) {
-            error_ = error;
-            return;
-        }
-        for (int i = 0; i < 600 && !Master::isGameStart; ++i) engine_->Tick(kFrame);
-        GameplayController* battle = Master::Gameplay.Get();
-        LaneController* lanes = Master::Lane.Get();
-        if (!Master::isGameStart || !battle || !lanes) {
-            error_ = "the stress battle did not start";
-            return;
-        }
-        int kind = 0;
-        for (auto& [position, unitObject] : lanes->listUnitAtPosition) {
-            int lane = std::atoi(position->parent()->name.c_str() + 5);  // "Lane_<n>"
-            GameObject* o = engine_->Instantiate(Master::GetUnitPrefabByID(Id(1 + kind++ % 8)),
-                                                 battle->unitsRoot.Get());
-            o->transform().SetPosition(position->transform().position());
-            lanes->SetUnitAtPosition(position.Get(), o);
-            lanes->SetCharacterAtLane(o, lane);
-            UnitController* unit = o->GetComponent<UnitController>();
-            unit->status.CurrentLane = lane;
-            unit->SetActive(true);
-            units_.push_back(unit);
-        }
-        const int kinds[] = {1, 2, 3, 4, 5};
-        for (int i = 0; i < enemies; ++i) {
-            int lane = 1 + i % kLanes;
-            GameObject* o = engine_->Instantiate(
-                Master::GetEnemyPrefabByID(Id(kinds[(i / kLanes) % 5])), battle->enemiesRoot.Get());
-            float y = lanes->positionOfLane[lane]->transform().localPosition.y - 30;
-            // From the front unit (the first of each lane attack at once) to the right edge.
-            const int perLane = (enemies + kLanes - 1) / kLanes;
-            startX_.push_back(kFrontX + (kFieldWidth - kFrontX) * static_cast<float>(i / kLanes) /
-                                            static_cast<float>(perLane));
-            o->transform().localPosition = {startX_.back(), y, 0};
-            EnemyController* enemy = o->GetComponent<EnemyController>();
-            enemy->status.CurrentLane = lane;
-            lanes->SetCharacterAtLane(o, lane);
-            enemies_.push_back(enemy);
-        }
-        engine_->Tick(kFrame);  // first frames: the records are read
-        for (UnitController* u : units_) {
-            u->data.Health = u->status.CurrentHealth = 1e9f;
-            u->data.NumberOfAmmoToReload = -1;
-        }
-        for (EnemyController* e : enemies_) e->data.Health = e->status.CurrentHealth = 1e9f;
-        for (int i = 0; i < 120; ++i) engine_->Tick(kFrame);  // under fire
-    }
-    ~StressBattle() {
-        if (engine_) engine_->SendApplicationQuit();
-        engine_.reset();
-        Prefs::Close();
-    }
-    const std::string& error() const { return error_; }
-    Engine& engine() { return *engine_; }
-
-    // Back to the right for a new round of walking.
-    void Regroup() {
-        for (size_t i = 0; i < enemies_.size(); ++i)
-            enemies_[i]->transform().localPosition.x = startX_[i];
-    }
-    int Bullets() {
-        return static_cast<int>(
-            Master::Gameplay->gameplayRoot->GetComponentsInChildren<BulletController>().size());
-    }
-    int Attacking() {
-        int n = 0;
-        for (EnemyController* e : enemies_) n += e->status.IsAttacking ? 1 : 0;
-        return n;
-    }
-    int Characters() const { return static_cast<int>(units_.size() + enemies_.size()); }
-
-  private:
-    test::ScratchResources res_;
-    std::unique_ptr<Engine> engine_;
-    std::vector<UnitController*> units_;
-    std::vector<EnemyController*> enemies_;
-    std::vector<float> startX_;
-    std::string error_;
-};
-
-// (a, b) One frame of the crowded battlefield, by number of enemies (30 units throughout).
+// One frame of the crowded battlefield, by number of enemies (30 units throughout).
 void BM_StressBattleFrame(benchmark::State& state) {
     StressBattle battle(static_cast<int>(state.range(0)));
     if (!battle.error().empty()) {
@@ -216,7 +63,123 @@ BENCHMARK(BM_StressBattleFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
-// (c) Level 1 played to its end by the reference bot, headless: game seconds per real second.
+// Objects and scheduled tasks of the engine, sampled each time a skill is cast again, to see
+// whether a cast leaves anything behind.
+struct CastLedger {
+    int casts = 0;
+    double firstObjects = 0, lastObjects = 0, firstTasks = 0, lastTasks = 0;
+    void Record(Engine& engine) {
+        lastObjects = static_cast<double>(engine.ObjectCount());
+        lastTasks = static_cast<double>(engine.scheduler().PendingCount());
+        if (casts++ == 0) firstObjects = lastObjects, firstTasks = lastTasks;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["casts"] = casts;
+        if (casts < 2) return;
+        state.counters["objects_per_cast"] = (lastObjects - firstObjects) / (casts - 1);
+        state.counters["tasks_per_cast"] = (lastTasks - firstTasks) / (casts - 1);
+    }
+};
+
+// The crowded battlefield of 100 enemies frozen by freeze circles cast from the card, as
+// many as it takes to hold every enemy that can freeze (the frost-proof kind walks on). A freeze
+// lasts the circle's freeze time from its release; the circles are cast again, untimed, once the
+// first of them thaws, and before that every enemy that can freeze is checked still frozen.
+void BM_FrozenCrowdFrame(benchmark::State& state) {
+    StressBattle battle(100, kSeasonedPlayer);
+    if (!battle.error().empty()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    const double freezeTime = Master::SkillData->skill_02_data.FreezeTime;
+    CastLedger ledger;
+    int circles = 0, frozenMin = battle.Freezable();
+    double thawAt = 0;
+    auto freeze = [&] {
+        circles = battle.FreezeCrowd();
+        thawAt = battle.firstFreezeAt() + freezeTime;
+        ledger.Record(battle.engine());
+    };
+    freeze();
+    if (circles == 0) {
+        state.SkipWithError("the freeze circle could not be cast");
+        return;
+    }
+    for (auto _ : state) {
+        battle.engine().Tick(kFrame);
+        if (Time::time + 2 * kFrame >= thawAt) {
+            state.PauseTiming();
+            frozenMin = std::min(frozenMin, battle.Frozen());
+            freeze();
+            state.ResumeTiming();
+        }
+    }
+    frozenMin = std::min(frozenMin, battle.Frozen());
+    ledger.Report(state);
+    state.counters["circles"] = circles;
+    state.counters["frozen_min"] = frozenMin;
+    state.counters["frost_proof"] =
+        static_cast<double>(battle.enemies().size()) - battle.Freezable();
+    state.counters["bullets"] = battle.Bullets();
+    state.counters["freeze_s"] = freezeTime;
+}
+BENCHMARK(BM_FrozenCrowdFrame)->Unit(benchmark::kMicrosecond);
+
+// The crowded battlefield of 100 enemies under an air strike cast from the card over the
+// middle lane: the plane crossing and its rockets falling and bursting over the lane's enemies
+// (the top-level zone is wider than the field, so rockets fall all along the flight). A new
+// strike is cast, untimed, as soon as the last rocket of the previous one is gone.
+void BM_AirStrikeFrame(benchmark::State& state) {
+    StressBattle battle(100, kSeasonedPlayer);
+    if (!battle.error().empty()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    // Over the middle lane (enemy i walks lane 1 + i % 5), halfway along its enemies.
+    Vec2 target;
+    int inLane = 0;
+    for (size_t i = 2; i < battle.enemies().size(); i += kLanes, ++inLane)
+        target = target + StressBattle::BodyCentre(battle.enemies()[i]);
+    target = target * (1.0f / static_cast<float>(inLane));
+    CastLedger ledger;
+    auto strike = [&] {
+        ledger.Record(battle.engine());
+        return battle.Cast("03", target);
+    };
+    if (!strike()) {
+        state.SkipWithError("the air strike could not be cast");
+        return;
+    }
+    double rockets = 0, planes = 0;
+    int64_t samples = 0, frame = 0;
+    const GameObject* skills = battle.SkillsRoot();
+    for (auto _ : state) {
+        battle.engine().Tick(kFrame);
+        ++frame;
+        const bool over = skills->children().empty();
+        if (over || frame % 8 == 0 || frame % kFramesPerRound == 0) {
+            state.PauseTiming();
+            if (frame % 8 == 0) {
+                rockets += battle.SkillObjects("Skill_03_Rocket");
+                planes += battle.SkillObjects("Skill_03_Airplane");
+                ++samples;
+            }
+            if (frame % kFramesPerRound == 0) battle.Regroup();
+            if (over) strike();
+            state.ResumeTiming();
+        }
+    }
+    ledger.Report(state);
+    state.counters["frames_per_strike"] = static_cast<double>(frame) / ledger.casts;
+    if (samples) {
+        state.counters["rockets"] = rockets / static_cast<double>(samples);
+        state.counters["plane_share"] = planes / static_cast<double>(samples);
+    }
+    state.counters["bullets"] = battle.Bullets();
+}
+BENCHMARK(BM_AirStrikeFrame)->Unit(benchmark::kMicrosecond);
+
+// Level 1 played to its end by the reference bot, headless: game seconds per real second.
 void BM_WholeLevelHeadless(benchmark::State& state) {
     double gameSeconds = 0, realSeconds = 0;
     int victories = 0;
@@ -250,7 +213,21 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// (d) The crowded battlefield drawn offscreen at 1280 x 720 (the frame's simulation untimed).
+// Draws the battle offscreen at 1280 x 720, the frame's simulation untimed. The screen shake of
+// the enemies' blows jitters the cameras a few pixels about their places, as in the game.
+void DrawBattle(benchmark::State& state, StressBattle& battle, Renderer& r) {
+    int64_t frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle.engine().Tick(kFrame);
+        if (++frame % kFramesPerRound == 0) battle.Regroup();
+        state.ResumeTiming();
+        r.DrawNow();
+    }
+    state.counters["items"] = static_cast<double>(r.LastDrawCount());
+}
+
+// The crowded battlefield drawn offscreen (a new player's cards).
 void BM_StressBattleDraw(benchmark::State& state) {
     StressBattle battle(100);
     if (!battle.error().empty()) {
@@ -260,22 +237,55 @@ void BM_StressBattleDraw(benchmark::State& state) {
     Renderer& r = Renderer::Instance();
     r.AttachOffscreen(1280, 720);
     r.DrawNow();  // pictures load on the first frame
-    // A screen shake leaves the battle camera off its place (it offsets the camera from its
-    // parent's origin); it is put back over the field's centre, world (0, 0), before each drawing
-    // so the frame shows the battlefield.
-    Transform& camera = Master::Gameplay->camera->transform();
-    int64_t frame = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        battle.engine().Tick(kFrame);
-        if (++frame % kFramesPerRound == 0) battle.Regroup();
-        camera.SetPosition({0, 0, camera.position().z});
-        state.ResumeTiming();
-        r.DrawNow();
-    }
-    state.counters["items"] = static_cast<double>(r.LastDrawCount());
+    DrawBattle(state, battle, r);
 }
 BENCHMARK(BM_StressBattleDraw)->Unit(benchmark::kMillisecond);
+
+// The whole battle screen drawn offscreen: backdrop, crowd, the unit and skill cards of a
+// seasoned player and the screen's own camera with gold, lost units, level number and enemy
+// progress, each checked among the drawn items first. With HOLDLINE_BENCH_SHOT set to a path,
+// the first frame is also written there as a PNG.
+void BM_BattleWithHudDraw(benchmark::State& state) {
+    StressBattle battle(100, kSeasonedPlayer);
+    if (!battle.error().empty()) {
+        state.SkipWithError(battle.error().c_str());
+        return;
+    }
+    Renderer& r = Renderer::Instance();
+    r.AttachOffscreen(1280, 720);
+    r.DrawNow();
+    const std::vector<std::string> drawn = r.LastDrawnObjects();
+    auto times = [&](const std::string& name) {
+        return static_cast<int>(std::count(drawn.begin(), drawn.end(), name));
+    };
+    static const char* kScreen[] = {"BG",
+                                    "TopBar",
+                                    "PauseButton",
+                                    "TotalGoldValue",
+                                    "UnitsDeadValue",
+                                    "LevelIndexLabel",
+                                    "ZombieProgressSlider",
+                                    "ZombieIcon"};
+    for (const char* part : kScreen)
+        if (times(part) == 0) {
+            state.SkipWithError((std::string("not drawn: ") + part).c_str());
+            return;
+        }
+    GameObject* root = Master::Gameplay->gameplayRoot.Get();
+    const size_t cards = root->GetComponentsInChildren<UnitSelect>().size() +
+                         root->GetComponentsInChildren<SkillSelect>().size();
+    if (cards < 4 || static_cast<size_t>(times("Frame")) < cards) {
+        state.SkipWithError("the cards are not all drawn");
+        return;
+    }
+    if (const char* shot = std::getenv("HOLDLINE_BENCH_SHOT")) {
+        std::string error;
+        if (!r.SaveScreenshot(shot, &error)) spdlog::error("screenshot: {}", error);
+    }
+    DrawBattle(state, battle, r);
+    state.counters["cards"] = static_cast<double>(cards);
+}
+BENCHMARK(BM_BattleWithHudDraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,4 +11,10 @@ if(HOLDLINE_BUILD_TESTS AND XVFB_RUN)
   set_tests_properties(DesktopSmoke.OpensTheTitleScreenAndQuitsCleanly PROPERTIES
     # X and D-Bus client libraries keep allocations until exit; they are not ours to chase.
     TIMEOUT 60 ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # The window's own event handling needs a real display; elsewhere its tests skip.
+  add_test(NAME DesktopWindow.WheelEventsBecomeInputNotches
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
+            $<TARGET_FILE:holdline_tests> --gtest_filter=WindowWheel.*)
+  set_tests_properties(DesktopWindow.WheelEventsBecomeInputNotches PROPERTIES
+    TIMEOUT 60 ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Widgets.h"
 
 namespace hl {
@@ -21,8 +22,8 @@ std::optional<Vec2> Driver::ScreenPointOf(const GameObject& o) {
         if (cam->cullingMask & (1u << o.layer)) best = cam;
     if (!best) return std::nullopt;
     Vec2 p = best->WorldToScreenPoint(o.transform().position()).xy();
-    if (p.x < 0 || p.y < 0 || p.x > Camera::kCanvasWidth || p.y > Camera::kCanvasHeight)
-        return std::nullopt;
+    const ScreenShape* screen = Screen::CurrentShape();
+    if (screen ? !screen->Contains(p) : !ScreenShape{}.Contains(p)) return std::nullopt;
     return p;
 }
 
@@ -93,6 +94,15 @@ bool Driver::Drag(const std::string& from, Vec2 to, double seconds) {
         engine_.Tick(kFrame);
     }
     engine_.input().ReleaseAt(to);
+    engine_.Tick(kFrame);
+    return true;
+}
+
+bool Driver::Wheel(const std::string& over, Vec2 notches) {
+    auto p = ScreenPointOf(over);
+    if (!p) return false;
+    engine_.input().MoveTo(*p);
+    engine_.input().Scroll(notches);
     engine_.Tick(kFrame);
     return true;
 }

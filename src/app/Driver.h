@@ -17,7 +17,7 @@ class Driver {
 
     // Screen point of the named active object, through the front-most camera that draws its layer.
     std::optional<Vec2> ScreenPointOf(const std::string& name) const;
-    // The same for an object in hand; none when no camera draws it or it lies off the canvas.
+    // The same for an object in hand; none when no camera draws it or it lies off the screen.
     static std::optional<Vec2> ScreenPointOf(const GameObject& object);
     // Press and release on the object (one frame each). False when it is not on screen.
     bool Tap(const std::string& name);
@@ -32,6 +32,10 @@ class Driver {
     bool Hold(const std::string& name, double seconds);
     // Press on one object, move to a screen point over the given seconds, release there.
     bool Drag(const std::string& from, Vec2 to, double seconds = 0.3);
+
+    // Turns the mouse wheel by the notches (y up, x right) with the pointer over the object, for
+    // one frame. False when it is not on screen.
+    bool Wheel(const std::string& over, Vec2 notches);
 
     void Seconds(double realSeconds);
     void Frames(int frames);

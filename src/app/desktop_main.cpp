@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
         // The scene is built, and its pictures decode on worker threads, before the renderer
         // exists: creating it (a GL context) is the slowest step of start-up.
         hl::Renderer::PreparePictures(window.sdl());
+        window.UpdateScreen(engine);
         bool loaded =
             inBattle ? hl::OpenBattle(engine, battle, &error) : engine.LoadSceneNow(scene, &error);
         if (!loaded) {

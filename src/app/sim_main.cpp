@@ -16,6 +16,7 @@
 #include "app/Driver.h"
 #include "platform/base/Random.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
@@ -56,10 +57,28 @@ class ScratchStore {
     fs::path path_;
 };
 
+// Pixel size of the screenshots; the screen the run is laid out for.
+int gShotWidth = 1280, gShotHeight = 720;
+
+// "WxH" with both sides whole numbers; smaller than the minimum screen is raised to it.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    unsigned a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (a > 16384 || b > 16384) return false;
+    w = std::max(static_cast<int>(a), hl::ScreenShape::kMinPixelWidth);
+    h = std::max(static_cast<int>(b), hl::ScreenShape::kMinPixelHeight);
+    if (w != static_cast<int>(a) || h != static_cast<int>(b))
+        std::fprintf(stderr, "holdline-sim: --size %s is below the smallest screen, using %dx%d\n",
+                     text.c_str(), w, h);
+    return true;
+}
+
 bool Shot(const std::string& file) {
     auto& renderer = hl::Renderer::Instance();
     std::string error;
-    if (!renderer.HasTarget() && !renderer.AttachOffscreen(1280, 720)) {
+    if (!renderer.HasTarget() && !renderer.AttachOffscreen(gShotWidth, gShotHeight)) {
         std::fprintf(stderr, "holdline-sim: cannot create the offscreen renderer\n");
         return false;
     }
@@ -94,6 +113,14 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
             std::fprintf(stderr, "holdline-sim: cannot hold '%s'\n", rest.c_str());
             return false;
         }
+        if (verb == "wheel") {
+            auto c = rest.rfind(':');
+            if (c != std::string::npos &&
+                driver.Wheel(rest.substr(0, c), {0, std::stof(rest.substr(c + 1))}))
+                return true;
+            std::fprintf(stderr, "holdline-sim: cannot turn the wheel over '%s'\n", rest.c_str());
+            return false;
+        }
         if (verb == "wait") {
             driver.Seconds(std::stod(rest));
             return true;
@@ -113,7 +140,8 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
     }
     std::fprintf(
         stderr,
-        "holdline-sim: bad step '%s' (tap:NAME, hover:NAME, hold:NAME:SECONDS, wait:SECONDS, back, "
+        "holdline-sim: bad step '%s' (tap:NAME, hover:NAME, hold:NAME:SECONDS, wheel:NAME:NOTCHES, "
+        "wait:SECONDS, back, "
         "list, "
         "shot:FILE)\n",
         step.c_str());
@@ -126,7 +154,8 @@ enum Exit { kOk = 0, kCannotRun = 1, kBadInput = 2, kLost = 3, kTimedOut = 4 };
 constexpr const char* kExitHelp =
     "Exit status: 0 the run went through (with --bot: the battle was won, or was still on when "
     "--frames/--seconds ran out); 1 it could not run (store, resources, scene, a --do step or the "
-    "screenshot failed); 2 bad input (an unknown bot, a level the catalogue lacks, an option "
+    "screenshot failed); 2 bad input (an unknown bot, a level the catalogue lacks, a --size "
+    "that is not WxH, an option "
     "that needs the battle scene); 3 the battle was lost; 4 the battle was still on at "
     "--time-cap; with --balance: 0 every balance target held, 1 a battle could not run or the "
     "table could not be written, 2 bad input, 5 a target was missed (the summary names it).";
@@ -175,17 +204,22 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--seed", seed, "seed of the random generator")->capture_default_str();
     app.add_option("--screenshot", screenshot,
-                   "after the run, draw the last frame offscreen (1280x720) into this PNG");
+                   "after the run, draw the last frame offscreen (at --size) into this PNG");
+    std::string size = "1280x720";
+    app.add_option("--size", size,
+                   "screen size WxH in pixels the run is laid out for and screenshots are drawn "
+                   "at, e.g. 2340x1080, 2048x1536 (at least 320x180)")
+        ->capture_default_str();
     app.add_option("--do", steps,
                    "after the run, steps in order: tap:NAME, hover:NAME, hold:NAME:SECONDS, "
-                   "wait:SECONDS, back "
+                   "wheel:NAME:NOTCHES (negative: down), wait:SECONDS, back "
                    "(Escape), list (print what tap can reach), shot:FILE.png");
     app.add_flag("--list", list,
                  "at the end, print the names of the buttons a tap can reach, one a line");
     auto* levelOption = app.add_option(
         "--level", battle.level,
         "battle scene: the level to play (its store gets the progress of a player who reached "
-        "it, so the units unlocked by then have cards)");
+        "it, so the units unlocked by then have cards); menu scene: the map shows that progress");
     app.add_flag("--hard", hard, "battle scene: play the level's hard version");
     app.add_option(
         "--bot", botName,
@@ -219,6 +253,11 @@ int main(int argc, char** argv) {
     app.footer(kExitHelp);
     CLI11_PARSE(app, argc, argv);
     battle.hard = hard;
+    if (!ParseSize(size, gShotWidth, gShotHeight)) {
+        std::fprintf(stderr, "holdline-sim: --size wants WxH, e.g. 2340x1080, not '%s'\n",
+                     size.c_str());
+        return kBadInput;
+    }
     if (balanceRun && (*levelOption || !botName.empty() || scene != "FirstMenu" || frames >= 0 ||
                        seconds >= 0 || !steps.empty() || list || !screenshot.empty())) {
         std::fprintf(stderr,
@@ -241,8 +280,11 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     const bool inBattle = scene == "Play";
-    if (!inBattle && !balanceRun && (*levelOption || hard || !botName.empty())) {
-        std::fprintf(stderr, "holdline-sim: --level, --hard and --bot play the scene Play\n");
+    const bool progressInMenu = scene == "Menu" && *levelOption;
+    if (!inBattle && !balanceRun &&
+        ((*levelOption && !progressInMenu) || hard || !botName.empty())) {
+        std::fprintf(stderr,
+                     "holdline-sim: --hard and --bot play the scene Play, --level Play or Menu\n");
         return kBadInput;
     }
     if (!botName.empty() && !hl::Bot::IsKnown(botName)) {
@@ -295,11 +337,13 @@ int main(int argc, char** argv) {
     int code = kOk;
     {
         hl::Engine engine;
+        hl::Screen::Instance().SetPixelSize(gShotWidth, gShotHeight);
         bool loaded = false;
         if (inBattle) {
             hl::ReachLevel(battle);
             loaded = hl::OpenBattle(engine, battle, &error);
         } else {
+            if (progressInMenu) hl::ReachLevel(battle);
             loaded = engine.LoadSceneNow(scene, &error);
         }
         if (!loaded) {

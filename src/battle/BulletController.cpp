@@ -59,16 +59,10 @@ void BulletController::Update() {
 }
 
 bool BulletController::OnMessage(std::string_view name, const MessageArg& arg) {
-    if (name == "OnTriggerEnter2D") {
-        if (Collider2D* other = ArgAs<Collider2D*>(arg, nullptr))
-            CollisionController(other->gameObject());
-        return true;
-    }
-    if (name == "OnCollisionEnter2D") {
-        if (GameObject* other = ArgAs<Collision2D>(arg).gameObject) CollisionController(*other);
-        return true;
-    }
-    return false;
+    GameObject* other = nullptr;
+    if (!IsContactEntry(name, arg, other)) return false;
+    if (other) CollisionController(*other);
+    return true;
 }
 
 void BulletController::CollisionController(GameObject& obj) {

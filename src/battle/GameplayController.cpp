@@ -17,6 +17,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
+#include "screens/EndingController.h"
 #include "screens/Transition.h"
 #include "screens/UIController.h"
 #include "screens/UIControllerGameplay.h"
@@ -151,10 +152,11 @@ void GameplayController::FinishLevel() {
     const bool victory = IsVictory();
     spdlog::info("battle over: {}", victory ? "victory" : "defeat");
     LevelDataController* levels = Master::LevelData.Get();
-    if (victory && levels && levels->currentLevel >= levels->totalLevel) {
+    if (victory && levels && IsLastLevel(levels->currentLevel)) {
         levels->SetLastLevel(levels->currentLevel);
         spdlog::info("battle: the last level ({}) is won; the ending follows",
                      levels->currentLevel);
+        EndingController::StartEnding();
         return;
     }
     OpenLevelCompleteDialog();
@@ -187,7 +189,19 @@ void GameplayController::GoToMenu() {
     });
 }
 
+bool GameplayController::IsLastLevel(int level) {
+    const LevelDataController* levels = Master::LevelData.Get();
+    return levels && level >= levels->LastLevelOfGame();
+}
+
 void GameplayController::GoToNextLevel() {
+    // There is no level after the last one: its Next (the result of a development auto-win, or
+    // of a win recorded before the ending existed) leads to the ending.
+    if (IsLastLevel(LevelDataController::currentLevel)) {
+        Time::timeScale = 1.0f;
+        EndingController::StartEnding();
+        return;
+    }
     LeaveThroughDoors([] {
         if (LevelDataController* levels = Master::LevelData.Get()) levels->currentLevel += 1;
         Time::timeScale = 1.0f;

@@ -42,6 +42,8 @@ class GameplayController : public Component {
     // Opens the result dialog "LevelCompleteDialog" over the battle (it works out victory or
     // defeat itself). Until that dialog exists the battle stays stopped; false then.
     static bool OpenLevelCompleteDialog();
+    // The level is the last of the game (its victory plays the ending).
+    static bool IsLastLevel(int level);
 
     void Awake() override;
     void Start() override;

@@ -39,15 +39,10 @@ void SkillController::OnDestroy() {
 }
 
 bool SkillController::OnMessage(std::string_view name, const MessageArg& arg) {
-    if (name == "OnTriggerEnter2D") {
-        if (auto* other = ArgAs<Collider2D*>(arg)) CollisionController(&other->gameObject());
-        return true;
-    }
-    if (name == "OnCollisionEnter2D") {
-        CollisionController(ArgAs<Collision2D>(arg).gameObject);
-        return true;
-    }
-    return false;
+    GameObject* other = nullptr;
+    if (!IsContactEntry(name, arg, other)) return false;
+    if (other) CollisionController(other);
+    return true;
 }
 
 void SkillController::FollowFinger() {

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/CardCooldown.h"
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
 #include "battle/SkillController.h"
@@ -131,23 +132,12 @@ void SkillSelect::OnTouchUp() {
 
 void SkillSelect::StartCountdown() {
     isCountingdown = true;
-    Picture* sweep = countdown.Get();
-    EffectController* effect = Master::Effect.Get();
-    if (!sweep || !effect) {
-        // Without the sweep the card still waits out its cooldown.
-        Invoke([this] { EndCountdown(); }, skillData.TimeCountdown / 2);
-        return;
-    }
-    sweep->gameObject().SetActive(true);
-    effect->Fill(sweep, skillData.TimeCountdown, 1, 0, [this] { EndCountdown(); });
+    StartCardCooldown(*this, countdown.Get(), skillData.TimeCountdown, [this] { EndCountdown(); });
 }
 
 void SkillSelect::EndCountdown() {
     isCountingdown = false;
-    if (Picture* sweep = countdown.Get()) {
-        sweep->fillAmount = 1;
-        sweep->gameObject().SetActive(false);
-    }
+    EndCardCooldown(countdown.Get());
 }
 
 void RegisterSkillSelectComponents() {

@@ -162,14 +162,12 @@ void UnitController::OnDestroy() {
 }
 
 bool UnitController::OnMessage(std::string_view name, const MessageArg& arg) {
-    if (name == "OnTouchIn") {
+    if (GameObject* other = nullptr; IsContactEntry(name, arg, other)) {
+        if (other) CollisionController(other);
+    } else if (name == "OnTouchIn") {
         OnTouchIn();
     } else if (name == "OnTouching") {
         OnTouching();
-    } else if (name == "OnTriggerEnter2D") {
-        if (auto* other = ArgAs<Collider2D*>(arg)) CollisionController(&other->gameObject());
-    } else if (name == "OnCollisionEnter2D") {
-        if (GameObject* other = ArgAs<Collision2D>(arg).gameObject) CollisionController(other);
     } else if (name == "GetHit") {
         GetHit(ArgAs<float>(arg));
     } else if (name == "GetFreeze") {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "battle/CardCooldown.h"
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
 #include "battle/UnitController.h"
@@ -225,23 +226,13 @@ bool UnitSelect::PlaceOn(GameObject* position) {
 
 void UnitSelect::StartCountdown() {
     isCountingdown = true;
-    Picture* sweep = countdown.Get();
-    EffectController* effect = Master::Effect.Get();
-    if (!sweep || !effect) {
-        // Without the sweep the card still waits out its cooldown.
-        Invoke([this] { EndCountdown(); }, unitData.TimeCountdownSelect / 2);
-        return;
-    }
-    sweep->gameObject().SetActive(true);
-    effect->Fill(sweep, unitData.TimeCountdownSelect, 1, 0, [this] { EndCountdown(); });
+    StartCardCooldown(*this, countdown.Get(), unitData.TimeCountdownSelect,
+                      [this] { EndCountdown(); });
 }
 
 void UnitSelect::EndCountdown() {
     isCountingdown = false;
-    if (Picture* sweep = countdown.Get()) {
-        sweep->fillAmount = 1;
-        sweep->gameObject().SetActive(false);
-    }
+    EndCardCooldown(countdown.Get());
 }
 
 void RegisterUnitSelectComponents() { ComponentRegistry::Get().Register<UnitSelect>("UnitSelect"); }

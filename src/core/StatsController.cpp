@@ -96,7 +96,17 @@ void StatsController::SaveData() {
     Prefs::SetInt("MaxEnergy", maxEnergy_);
     Prefs::SetInt("TimesPlay", timesPlay_);
     Prefs::SetInt("TimesLevelComplete", timesLevelComplete_);
+    // While energy regenerates its clock is kept with every save, so a game killed without a
+    // pause or quit notice neither refills for free nor credits the time played twice. While
+    // the game is away the stored moment of leaving must stay.
+    Engine* engine = Engine::Current();
+    if (energy_ < maxEnergy_ && !(engine && engine->InBackground())) StoreClock();
     Prefs::Save();
+}
+
+void StatsController::StoreClock() {
+    Prefs::SetString(kLastTimeKey, Clock::FormatLocal(Clock::Now(), kTimePattern));
+    Prefs::SetInt(kLastRemainingKey, timeRemainingCountdownEnergy);
 }
 
 void StatsController::ReadData() {
@@ -140,8 +150,9 @@ void StatsController::CheckEnergyGot() {
     }
     // Anything beyond the cap is clamped by the setter anyway; this keeps the sum in range.
     gained = std::min<int64_t>(gained, MaxEnergy());
-    SetEnergy(Saturate(int64_t{Energy()} + gained));
+    // The countdown first: the setter's save stores it with the clock.
     timeRemainingCountdownEnergy = Saturate(int64_t{remaining} - secondsRest - 60 * minutesRest);
+    SetEnergy(Saturate(int64_t{Energy()} + gained));
 }
 
 void StatsController::CountdownTimeEnergy() {
@@ -157,6 +168,8 @@ void StatsController::TickEnergy() {
             CountdownTimeEnergy();
             return;
         }
+        // The fresh interval first: the setter's save stores it with the clock.
+        timeRemainingCountdownEnergy = minuteFillPerEnergy() * 60;
         SetEnergy(Energy() + 1);
     }
     timeRemainingCountdownEnergy = minuteFillPerEnergy() * 60;
@@ -164,8 +177,7 @@ void StatsController::TickEnergy() {
 }
 
 void StatsController::SetLastTimeInGame() {
-    Prefs::SetString(kLastTimeKey, Clock::FormatLocal(Clock::Now(), kTimePattern));
-    Prefs::SetInt(kLastRemainingKey, timeRemainingCountdownEnergy);
+    StoreClock();
     Prefs::Save();
 }
 

@@ -41,6 +41,8 @@ class StatsController : public Component {
     int GemPerEnergy() const;
     int minuteFillPerEnergy() const;
 
+    // Also keeps the energy clock ("lastTimeInGame", "lastTimeRemainingEnergy") while energy is
+    // below the cap and the game is in the foreground.
     void SaveData();
     void ReadData();
     // Credits the energy regenerated while the game was away (since "lastTimeInGame").
@@ -58,6 +60,7 @@ class StatsController : public Component {
 
   private:
     void TickEnergy();
+    void StoreClock();
 
     int gem_ = 0;
     int star_ = 0;

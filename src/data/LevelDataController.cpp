@@ -64,6 +64,12 @@ LevelData* LevelDataController::GetLevelDataByIndex(int levelIndex) {
     return &levels[static_cast<size_t>(levelIndex) - 1];
 }
 
+int LevelDataController::LastLevelOfGame() const {
+    if (!levelDataCollection) return totalLevel;
+    const int count = static_cast<int>(levelDataCollection->ListLevelData.size());
+    return count > 0 && count < totalLevel ? count : totalLevel;
+}
+
 int LevelDataController::GetStarAtLevel(int level) const {
     return Prefs::GetInt(StarKey(level), 0);
 }

@@ -25,6 +25,10 @@ class LevelDataController : public Component {
     // the menu (or the next one, chosen after a win).
     static inline int currentLevel = 1;
 
+    // The level whose victory ends the game: totalLevel, or the last level of the normal list when
+    // the document holds fewer (a short document still has an ending).
+    int LastLevelOfGame() const;
+
     // lastLevel of the published level catalogue, 0 while there is none.
     static int PublishedLastLevel();
 

@@ -13,6 +13,7 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Widgets.h"
 #include "screens/UIController.h"
+#include "screens/UIControllerMenu.h"
 
 namespace hl {
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr float kTransitionTime = 0.6f;
 constexpr float kTransitionDelay = 0.2f;
+constexpr int kShopPanel = 4;
 
 // Behind the doors of the current screen; at once without one.
 void LoadBehindDoors(std::function<void()> load) {
@@ -39,8 +41,6 @@ void FillEnergyDialog::AssignObjects() {
     GameObject* value = Master::GetChildByName(&gameObject(), "GemValue");
     gemLabel = Ref<Label>(value ? value->GetComponent<Label>() : nullptr);
     if (!gemLabel) spdlog::error("FillEnergyDialog: no label \"GemValue\"");
-    notEnoughGemsNotice = Ref<GameObject>(Master::GetChildByName(&gameObject(), "NotEnoughGems"));
-    if (GameObject* notice = notEnoughGemsNotice.Get()) notice->SetActive(false);
     GameObject* owned = Master::GetChildByName(&gameObject(), "OwnedGems");
     ownedGemsLabel = Ref<Label>(owned ? owned->GetComponent<Label>() : nullptr);
 }
@@ -54,13 +54,25 @@ void FillEnergyDialog::OnOpen(const std::vector<std::string>& agruments,
     if (Label* label = gemLabel.Get()) label->text = std::to_string(gemRequire);
     if (Label* label = ownedGemsLabel.Get())
         label->text = "You have " + std::to_string(stats ? stats->Gem() : 0) + " gems";
+    // Say beforehand where the button leads when the gems fall short.
+    if (GameObject* hint = Master::GetChildByName(&gameObject(), "ShortOfGems"))
+        hint->SetActive(!stats || stats->Gem() < gemRequire);
 }
 
 void FillEnergyDialog::UseGemButton_OnClick() {
+    if (isAnswered) return;
+    isAnswered = true;
     StatsController* stats = Master::Stats.Get();
     if (!stats || stats->Gem() < gemRequire) {
         Master::PlaySoundButtonClick();
-        if (GameObject* notice = notEnoughGemsNotice.Get()) notice->SetActive(true);
+        Close([] {
+            if (UIControllerMenu* menu = Master::UIMenu.Get()) {
+                menu->OpenPanel(kShopPanel, "", true);
+                return;
+            }
+            Master::defaultPanelMenu = kShopPanel;
+            if (GameplayController* gameplay = Master::Gameplay.Get()) gameplay->GoToMenu();
+        });
         return;
     }
     if (AudioController* audio = Master::Audio.Get()) audio->PlaySound("snd_buy");
@@ -89,6 +101,8 @@ void FillEnergyDialog::UseGemButton_OnClick() {
 }
 
 void FillEnergyDialog::CloseButton_OnClick() {
+    if (isAnswered) return;
+    isAnswered = true;
     Close([] {
         if (GameplayController* gameplay = Master::Gameplay.Get()) gameplay->GoToMenu();
     });

@@ -6,23 +6,37 @@
 #include <string>
 #include <utility>
 
+#include "battle/Config.h"
 #include "core/Master.h"
+#include "data/FreeRewardController.h"
+#include "data/QuestDataController.h"
 #include "data/SkillDataController.h"
 #include "data/UnitDataController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/DialogController.h"
+#include "screens/EndingController.h"
+#include "screens/EnemyInfoDialog.h"
 #include "screens/ExitGameDialog.h"
 #include "screens/FillEnergyDialog.h"
+#include "screens/FreeRewardDialog.h"
 #include "screens/GotRewardDialog.h"
 #include "screens/LevelCompleteDialog.h"
+#include "screens/LevelSelectDialog.h"
+#include "screens/LibraryPanelController.h"
 #include "screens/NewSkillUnlockDialog.h"
 #include "screens/NewUnitUnlockDialog.h"
 #include "screens/PauseGameDialog.h"
+#include "screens/QuestPanelController.h"
 #include "screens/RatingDialog.h"
+#include "screens/SkillPanelController.h"
 #include "screens/Transition.h"
 #include "screens/UIControllerFirstMenu.h"
 #include "screens/UIControllerGameplay.h"
 #include "screens/UIControllerMenu.h"
+#include "screens/UnitPanelController.h"
+#include "screens/menu/ButtonController.h"
+#include "screens/menu/HomePanelController.h"
+#include "screens/menu/LevelButton.h"
 
 namespace hl {
 
@@ -71,10 +85,28 @@ void RegisterScreenComponents() {
         else if (next)
             next();
     };
+    HomePanelController::Features::levelCanGetFreeReward = [] {
+        return FreeRewardController::levelCanGetFreeReward;
+    };
+    HomePanelController::Features::isCanGetFreeReward = &FreeRewardController::IsCanGetFreeReward;
+    HomePanelController::Features::isHaveQuestComplete = [] {
+        QuestDataController* quests = Master::QuestData.Get();
+        return quests && quests->isHaveQuestComplete();
+    };
+    LevelButton::openSelectedPanel = [](int level) {
+        if (Config* config = Config::instance.Get())
+            config->OpenSelectedPanel(level);
+        else
+            spdlog::error("level {}: the menu has no level selection (Config) to open", level);
+    };
     auto& r = ComponentRegistry::Get();
     r.Register<UIControllerFirstMenu>("UIControllerFirstMenu");
     r.Register<UIControllerMenu>("UIControllerMenu").Field("panels", &UIControllerMenu::panels);
     r.Register<Transition>("Transition");
+    // The main menu's home panel and its level map.
+    r.Register<HomePanelController>("HomePanelController");
+    r.Register<LevelButton>("LevelButton");
+    r.Register<ButtonController>("ButtonController");
     RegisterGameplayScreenComponents();
     RegisterDialog<DialogController>(r, "DialogController");
     RegisterDialog<ExitGameDialog>(r, "ExitGameDialog");
@@ -82,11 +114,26 @@ void RegisterScreenComponents() {
     // The battle's result and its notices.
     RegisterDialog<LevelCompleteDialog>(r, "LevelCompleteDialog");
     RegisterDialog<GotRewardDialog>(r, "GotRewardDialog");
+    RegisterDialog<FreeRewardDialog>(r, "FreeRewardDialog");
+    r.Register<QuestPanelController>("QuestPanelController");
+    r.Register<QuestItemController>("QuestItemController");
     RegisterDialog<NewUnitUnlockDialog>(r, "NewUnitUnlockDialog");
     RegisterDialog<NewSkillUnlockDialog>(r, "NewSkillUnlockDialog");
     // The pause and the energy refill.
     RegisterDialog<PauseGameDialog>(r, "PauseGameDialog");
     RegisterDialog<FillEnergyDialog>(r, "FillEnergyDialog");
+    // The road into a battle and out of the game.
+    RegisterDialog<LevelSelectDialog>(r, "LevelSelectDialog");
+    r.Register<EndingController>("EndingController");
+    // The menu's unit, skill and library panels and the enemy details.
+    r.Register<UnitPanelController>("UnitPanelController");
+    r.Register<UnitSelectButtonController>("UnitSelectButtonController");
+    r.Register<UpgradeUnitButton>("UpgradeUnitButton");
+    r.Register<SkillPanelController>("SkillPanelController");
+    r.Register<UpgradeSkillButton>("UpgradeSkillButton");
+    r.Register<LibraryPanelController>("LibraryPanelController");
+    r.Register<EnemyCard>("EnemyCard");
+    RegisterDialog<EnemyInfoDialog>(r, "EnemyInfoDialog");
 }
 
 }  // namespace hl

@@ -8,7 +8,9 @@
 #include "core/SceneCameras.h"
 #include "platform/animation/Tween.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Widgets.h"
 #include "screens/Transition.h"
 
@@ -137,12 +139,13 @@ void UIController::Awake() {
                                                 "Pos_Center"};
         pos.resize(5);
         for (int i = 0; i < 5; ++i) {
-            if (GameObject* anchor = Master::GetChildByName(root, kAnchors[i]))
-                pos[i] = anchor->transform().position();
-            else
+            GameObject* anchor = Master::GetChildByName(root, kAnchors[i]);
+            anchors_[i] = Ref<GameObject>(anchor);
+            if (!anchor)
                 spdlog::error("screen '{}': no anchor named \"{}\" below the UI root",
                               gameObject().name, kAnchors[i]);
         }
+        ReadAnchors();
     }
 
     BindDialogRoot();
@@ -184,7 +187,23 @@ void UIController::OnDestroy() {
 
 // ---------------------------------------------------------------- back
 
+void UIController::ReadAnchors() {
+    Screen* screen = Engine::Get().GetSystem<Screen>();
+    anchorsGeneration_ = screen ? screen->generation() : 0;
+    for (size_t i = 0; i < anchors_.size() && i < pos.size(); ++i) {
+        GameObject* anchor = anchors_[i].Get();
+        if (!anchor) continue;
+        if (ScreenAnchor* sticks = anchor->GetComponent<ScreenAnchor>()) sticks->Update();
+        pos[i] = anchor->transform().position();
+    }
+}
+
 void UIController::Update() {
+    Screen* screen = Engine::Get().GetSystem<Screen>();
+    if (screen && screen->generation() != anchorsGeneration_) {
+        ReadAnchors();
+        OnAnchorsMoved();
+    }
     if (Engine::Get().input().GetBackDown() && Master::UI.Get() == this) HandleBack();
     OnUpdate();
 }

@@ -55,7 +55,9 @@ class UIController : public Component {
     Ref<GameObject> uiRoot;
     Ref<Camera> camera;
     TemplatePtr pf_transition;
-    std::vector<Vec3> pos = std::vector<Vec3>(5);  // world positions of the anchors
+    // World positions of the anchors. They stick to the real screen's edges (ScreenAnchor), so
+    // they are read again whenever the screen changes shape.
+    std::vector<Vec3> pos = std::vector<Vec3>(5);
 
     // Opens the dialog template "UI/Dialogs/<dialogName>" above the open ones. Its arrival (the
     // dialog's OnShowComplete, then onComplete) runs once, when it has reached the centre or when
@@ -95,6 +97,8 @@ class UIController : public Component {
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
     virtual void AssignObject() {}
+    // After `pos` was read again for a screen of another shape.
+    virtual void OnAnchorsMoved() {}
 
     void Awake() override;
     void Start() override { OnStart(); }
@@ -110,6 +114,11 @@ class UIController : public Component {
 
   private:
     void BindDialogRoot();
+    // Lays the anchors out for the current screen (before their own turn in the frame) and reads
+    // their positions into `pos`.
+    void ReadAnchors();
+    std::vector<Ref<GameObject>> anchors_ = std::vector<Ref<GameObject>>(5);
+    uint64_t anchorsGeneration_ = 0;
 };
 
 // First object named `name` anywhere in the scene or among the persistent objects, inactive ones

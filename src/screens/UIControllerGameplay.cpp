@@ -87,6 +87,10 @@ void UIControllerGameplay::OnAwake() {
     if (TweenScale* tween = unitsDeadScaleTween.Get()) tween->enabled = false;
     if (Slider* slider = zombieProgressSlider.Get()) slider->SetValue(0);
 
+    OnAnchorsMoved();
+}
+
+void UIControllerGameplay::OnAnchorsMoved() {
     for (int i = 0; i < 5; ++i)
         positionsOnScreen[static_cast<Positions>(i)] =
             static_cast<size_t>(i) < pos.size() ? pos[i] : Vec3();
@@ -180,8 +184,7 @@ void UIControllerGameplay::SetNewEnemy(const std::string& enemyID) {
 
 void UIControllerGameplay::NewEnemyButton_OnClick() {
     Master::PlaySoundButtonClick();
-    // Without the library's dialog the button keeps showing the kind's picture and name.
-    if (!DialogTemplateExists(Dialog::ListDialogs::EnemyInfoDialog)) return;
+    // The dialog stops the battle while it is open and gives the chosen speed back.
     UIController* ui = Master::UI.Get();
     if (!ui) return;
     ui->ShowDialog(Dialog::ListDialogs::EnemyInfoDialog, kDialogTime, {newEnemyID, "Gameplay"},

@@ -62,6 +62,7 @@ class UIControllerGameplay : public UIController {
     void SetZombieProgress();
 
     void OnAwake() override;
+    void OnAnchorsMoved() override;
     void OnStart() override;
     void OnUpdate() override { SetUI(); }
     // Back with no dialog open pauses the battle.

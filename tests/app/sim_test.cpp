@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/scene/Resources.h"
 #include "support/TestEnv.h"
@@ -95,6 +96,43 @@ TEST_F(SimTest, ABattleRunIsOneLineAndTheSameForTheSameSeed) {
     std::string capped = run("--bot none --time-cap 20", &rc);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 4) << capped;
     EXPECT_EQ(capped.rfind("outcome=timeout ", 0), 0u) << capped;
+}
+
+// Width and height from a PNG's header, zero when it is not one.
+std::pair<int, int> PngSize(const fs::path& png) {
+    std::FILE* f = std::fopen(png.string().c_str(), "rb");
+    if (!f) return {0, 0};
+    unsigned char h[24] = {};
+    size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    if (n != sizeof h || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    auto be = [&h](int at) {
+        return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+TEST_F(SimTest, SizeShapesTheScreenshotAndSmallSizesAreRaisedToTheSmallestScreen) {
+    struct Case {
+        const char* size;
+        int rc, w, h;
+    };
+    for (const Case& c : {
+             Case{"2340x1080", 0, 2340, 1080},
+             Case{"2048x1536", 0, 2048, 1536},
+             Case{"100x50", 0, 320, 180},
+             Case{"wide", 2, 0, 0},
+             Case{"1280x", 2, 0, 0},
+             Case{"1280x720x3", 2, 0, 0},
+         }) {
+        fs::path png = home_.path() / (std::string("shot-") + c.size + ".png");
+        int rc = -1;
+        Sim(std::string("--scene FirstMenu --frames 2 --size ") + c.size + " --screenshot '" +
+                png.string() + "'",
+            &rc);
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == c.rc) << c.size << ": status " << rc;
+        EXPECT_EQ(PngSize(png), std::make_pair(c.w, c.h)) << c.size;
+    }
 }
 
 TEST_F(SimTest, BadBattleInputIsRefusedWithItsOwnStatus) {

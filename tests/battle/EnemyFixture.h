@@ -110,7 +110,8 @@ class EnemyFixture : public ::testing::Test {
         for (auto& child : root_->children()) n += child->name == "GoldDrop";
         return n;
     }
-    int Kills() const { return quests_ ? static_cast<int>(quests_->reports.size()) : 0; }
+    // The kill quest's counter.
+    int Kills() const { return quests_ ? QuestDataController::GetCurrentProgressValue("01") : 0; }
     void Run(double seconds) { engine_.RunSeconds(seconds, kFrame); }
 
     ScratchResources res_;

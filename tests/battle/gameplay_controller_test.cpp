@@ -97,7 +97,8 @@ TEST_F(BattleTest, AStartBehindTheDoorsWaitsForThemToOpen) {
 }
 
 TEST_F(BattleTest, VictoryWaitsForTheLastSequenceAndItsEnemies) {
-    UseLevels({TwoSequences()});
+    // Two levels: the only level of a document would be its last, whose victory plays the ending.
+    UseLevels({TwoSequences(), TwoSequences()});
     StartBattle();
     Run(1.1);
     ASSERT_EQ(EnemiesOn(1), 1u);

@@ -21,13 +21,11 @@ class SkillEffectsTest : public test::SkillFixture {
     void StartWithQuests() {
         StartBattle(1);
         quests_ = engine_.CreateObject("Quests")->AddComponent<QuestDataController>();
+        for (const char* id : {"03", "04", "05"}) quests_->SetProgressValue(id, 0);
         engine_.Tick(test::kFrame);
     }
     int QuestReports(const std::string& id) const {
-        int n = 0;
-        for (const auto& r : quests_->reports)
-            n += r.questID == id && r.value == 1 && r.isAllowLargerThanRequireValue;
-        return n;
+        return QuestDataController::GetCurrentProgressValue(id);
     }
     // An enemy whose body box is centred on a point of the design frame (its box is 50 x 110
     // above its feet, 45 to the right of its origin).
@@ -117,8 +115,9 @@ TEST_F(SkillEffectsTest, ARocketBlastHitsEachEnemyEnteringItOnce) {
     EnemyController* outside = SpawnCentred("04", 2, 800, 280);
     Frames(1);
     const float health = inside->status.CurrentHealth;
+    Ref<Skill_03_Rocket> falling(rocket);
     Frames(20);  // falls, explodes, lingers for its blast and is gone
-    EXPECT_FALSE(rocket->isCanMove);
+    EXPECT_TRUE(!falling || !falling->isCanMove);
     EXPECT_FLOAT_EQ(health - inside->status.CurrentHealth, 40);
     EXPECT_FLOAT_EQ(health - alsoInside->status.CurrentHealth, 40);
     EXPECT_FLOAT_EQ(health - outside->status.CurrentHealth, 0);

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,16 +23,12 @@
 namespace hl {
 namespace {
 
-using Report = QuestDataController::ProgressReport;
 using std::chrono::seconds;
+using Counters = std::map<std::string, int>;
 
 constexpr const char* kPattern = "yyyy-MM-dd HH:mm:ss";
 // A June noon: no daylight-saving change within a day of it in any zone.
 const Clock::TimePoint kNow = std::chrono::system_clock::from_time_t(1781352000);
-
-Report Increase(const std::string& id, int value) {
-    return {Report::Kind::Increase, id, value, true};
-}
 
 using test::LogCapture;
 
@@ -77,6 +74,18 @@ class StatsTest : public ::testing::Test {
         return Prefs::GetString(key, "<absent>");
     }
 
+    // The stored counters of the quests the stats feed (gems "08", stars "09", energy "10"),
+    // those above 0.
+    Counters FedCounters() const {
+        Counters counters;
+        for (const char* id : {"08", "09", "10"})
+            if (int n = QuestDataController::GetCurrentProgressValue(id)) counters[id] = n;
+        return counters;
+    }
+    void ClearFedCounters() {
+        for (const char* id : {"08", "09", "10"}) quests_->SetProgressValue(id, 0);
+    }
+
     test::TempDir dir_;
     std::filesystem::path prefsFile_ = dir_.path() / "prefs.db";
     Engine engine_;
@@ -98,13 +107,13 @@ TEST_F(StatsTest, EnergySetterClampsAndReportsTheWholeRequestedDecrease) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         stats->SetEnergy(c.from);
-        quests_->reports.clear();
+        ClearFedCounters();
         stats->SetEnergy(c.to);
         EXPECT_EQ(stats->Energy(), c.stored);
         EXPECT_EQ(SavedInt("Energy"), c.stored);
-        std::vector<Report> expected;
-        if (c.reported) expected.push_back(Increase("10", *c.reported));
-        EXPECT_EQ(quests_->reports, expected);
+        Counters expected;
+        if (c.reported) expected["10"] = *c.reported;
+        EXPECT_EQ(FedCounters(), expected);
     }
 }
 
@@ -133,13 +142,13 @@ TEST_F(StatsTest, GemAndStarReportOnlyIncreasesAndStoreAnyValue) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << currency.key << " " << c.from << " -> " << c.to);
             (stats->*currency.set)(c.from);
-            quests_->reports.clear();
+            ClearFedCounters();
             (stats->*currency.set)(c.to);
             EXPECT_EQ((stats->*currency.get)(), c.to);
             EXPECT_EQ(SavedInt(currency.key), c.to);
-            std::vector<Report> expected;
-            if (c.reported) expected.push_back(Increase(currency.quest, *c.reported));
-            EXPECT_EQ(quests_->reports, expected);
+            Counters expected;
+            if (c.reported) expected[currency.quest] = *c.reported;
+            EXPECT_EQ(FedCounters(), expected);
         }
     }
 }
@@ -151,7 +160,7 @@ TEST_F(StatsTest, WithoutQuestServiceTheSettersStillStore) {
     stats->SetEnergy(1);
     EXPECT_EQ(SavedInt("Gem"), 40);
     EXPECT_EQ(SavedInt("Energy"), 1);
-    EXPECT_TRUE(quests_->reports.empty());
+    EXPECT_EQ(FedCounters(), Counters{});
 }
 
 TEST_F(StatsTest, EnergyPriceAndIntervalGrowWithLastLevel) {
@@ -186,7 +195,7 @@ TEST_F(StatsTest, FirstStartFillsEnergyAndSavesIt) {
     EXPECT_FALSE(stats->isClickedRating);
     EXPECT_EQ(SavedInt("Energy"), 5);
     EXPECT_FALSE(Prefs::HasKey("lastTimeInGame")) << "written only on pause or quit";
-    EXPECT_TRUE(quests_->reports.empty());
+    EXPECT_EQ(FedCounters(), Counters{});
 }
 
 TEST_F(StatsTest, ReadDataTakesStoredValuesButNotTheCap) {
@@ -237,7 +246,7 @@ TEST_F(StatsTest, OfflineCreditTurnsWholeIntervalsIntoEnergy) {
         EXPECT_EQ(stats->Energy(), c.energy);
         EXPECT_EQ(stats->timeRemainingCountdownEnergy, c.countdown);
         EXPECT_EQ(SavedInt("Energy"), c.energy);
-        EXPECT_TRUE(quests_->reports.empty());
+        EXPECT_EQ(FedCounters(), Counters{});
         engine_.Destroy(&stats->gameObject());
         engine_.Tick(test::kFrame);
         Master::Stats.Reset();
@@ -291,9 +300,9 @@ TEST_F(StatsTest, RegenerationRunsOnRealTimeWhileTheGameIsFrozen) {
     engine_.RunSeconds(5.0);
     EXPECT_EQ(stats->timeRemainingCountdownEnergy, 300);
     // ...and runs down as soon as energy is spent.
-    quests_->reports.clear();
+    ClearFedCounters();
     stats->SetEnergy(stats->Energy() - 1);
-    EXPECT_EQ(quests_->reports, std::vector<Report>{Increase("10", 1)});
+    EXPECT_EQ(FedCounters(), (Counters{{"10", 1}}));
     engine_.RunSeconds(2.0);
     EXPECT_EQ(stats->timeRemainingCountdownEnergy, 298);
 }

@@ -18,8 +18,6 @@
 namespace hl {
 namespace {
 
-using Report = QuestDataController::ProgressReport;
-
 using test::LogCapture;
 
 // A level element with a distinct gold amount and a LevelIndex the loader must overwrite.
@@ -75,12 +73,12 @@ TEST_F(LevelDataTest, LastLevelNeverGoesDownAndReportsEachRise) {
         levels->SetLastLevel(level);
         EXPECT_EQ(levels->lastLevel, 7);
     }
-    EXPECT_TRUE(quests_->reports.empty());
+    EXPECT_FALSE(Prefs::HasKey("CurrentProgressValueQuest_02"));
 
     levels->SetLastLevel(8);
     EXPECT_EQ(levels->lastLevel, 8);
     EXPECT_EQ(SavedInt("LastLevel"), 8);
-    EXPECT_EQ(quests_->reports, (std::vector<Report>{{Report::Kind::Set, "02", 8, false}}));
+    EXPECT_EQ(QuestDataController::GetCurrentProgressValue("02"), 8);
 
     Master::QuestData.Reset();
     levels->SetLastLevel(9);

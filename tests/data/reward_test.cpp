@@ -62,7 +62,8 @@ class RewardPaymentTest : public ::testing::Test {
         engine_.Tick(test::kFrame);
         stats_->SetGem(10);
         stats_->SetStar(100);
-        quests_->reports.clear();
+        quests_->SetProgressValue("08", 0);
+        quests_->SetProgressValue("09", 0);
     }
     void TearDown() override { Master::ResetForTests(); }
 
@@ -80,9 +81,8 @@ TEST_F(RewardPaymentTest, PaysIntoTheStatsAndCutsOnlyTheGemsOfAReplay) {
     EXPECT_EQ(stats_->Star(), 183);
     EXPECT_EQ(Prefs::GetInt("Gem"), 14);
     EXPECT_EQ(Prefs::GetInt("Star"), 183);
-    using Report = QuestDataController::ProgressReport;
-    EXPECT_EQ(quests_->reports, (std::vector<Report>{{Report::Kind::Increase, "08", 4, true},
-                                                     {Report::Kind::Increase, "09", 83, true}}));
+    EXPECT_EQ(QuestDataController::GetCurrentProgressValue("08"), 4);
+    EXPECT_EQ(QuestDataController::GetCurrentProgressValue("09"), 83);
 
     levels_->lastLevel = 1;
     EXPECT_EQ(RewardController::GetGemReward(1, 3), 1);

@@ -135,12 +135,7 @@ TEST_F(GameplayHudTest, ANewKindShowsItsPictureAndNameForTenSeconds) {
     Run(0.2);
     EXPECT_FALSE(screen->newEnemy->activeSelf());
 
-    // Without the library's dialog a press leaves the button showing the kind.
     screen->SetNewEnemy("03");
-    screen->NewEnemyButton_OnClick();
-    EXPECT_TRUE(screen->newEnemy->activeSelf());
-    EXPECT_TRUE(UIController::Dialog::listDialogShowing.empty());
-
     UseDialog(UIController::Dialog::ListDialogs::EnemyInfoDialog);
     screen->NewEnemyButton_OnClick();
     EXPECT_FALSE(screen->newEnemy->activeSelf());

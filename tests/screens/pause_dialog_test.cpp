@@ -16,6 +16,7 @@
 #include "platform/ui/Widgets.h"
 #include "screens/FillEnergyDialog.h"
 #include "screens/PauseGameDialog.h"
+#include "screens/UIControllerMenu.h"
 
 namespace hl {
 namespace {
@@ -149,14 +150,19 @@ TEST_F(PauseDialogTest, ReplayWithoutEnergyOffersTheRefillForAReplay) {
     EXPECT_EQ(Time::timeScale, 0.0f);
 }
 
-// Refill after a replay without energy: enough gems pay and replay; too few say so, charge
-// nothing and keep the dialog; closing it leaves for the menu.
-TEST_F(PauseDialogTest, TheRefillPaysAndReplaysOrSaysTheGemsAreShort) {
+// Refill after a replay without energy: enough gems pay once and replay; too few charge nothing
+// and land on the menu's shop (the next visit opens the home panel); closing it leaves for the
+// menu's home panel.
+TEST_F(PauseDialogTest, TheRefillPaysAndReplaysOrSendsTheShortPlayerToTheShop) {
     struct Case {
         const char* what;
-        int extraGems;  // beyond the price
+        int extraGems;    // beyond the price
+        const char* tap;  // in the refill dialog
+        int menuPanel;    // where the menu opens, when the road leads there
     };
-    const Case cases[] = {{"enough gems", 7}, {"one gem short", -1}};
+    const Case cases[] = {{"enough gems", 7, "UseGemButton", -1},
+                          {"one gem short", -1, "UseGemButton", 4},
+                          {"closed", 100, "CloseButton", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetClassState();
@@ -170,11 +176,11 @@ TEST_F(PauseDialogTest, TheRefillPaysAndReplaysOrSaysTheGemsAreShort) {
         ASSERT_TRUE(driver_.Tap("ReplayButton"));
         Run(0.9);
         ASSERT_NE(Top<FillEnergyDialog>(), nullptr);
-        EXPECT_FALSE(Shown("FillEnergyDialog", "NotEnoughGems"));
-        ASSERT_TRUE(driver_.Tap("UseGemButton"));
-        if (c.extraGems >= 0) {
+        ASSERT_TRUE(driver_.Tap(c.tap));
+        ASSERT_TRUE(driver_.Tap(c.tap)) << "a second tap while the dialog flies out";
+        if (c.menuPanel < 0) {
             EXPECT_EQ(stats->Energy(), stats->MaxEnergy());
-            EXPECT_EQ(stats->Gem(), c.extraGems);
+            EXPECT_EQ(stats->Gem(), c.extraGems) << "paid once";
             EXPECT_EQ(Prefs::GetInt("Gem", -1), c.extraGems) << "saved at once";
             Run(1.2);
             EXPECT_EQ(engine_.ActiveSceneName(), "Play");
@@ -183,18 +189,17 @@ TEST_F(PauseDialogTest, TheRefillPaysAndReplaysOrSaysTheGemsAreShort) {
             Run(1.0);
             EXPECT_EQ(Master::Stats->Energy(), Master::Stats->MaxEnergy() - 1)
                 << "the replay spent one of the new points";
-        } else {
-            Run(0.5);
-            EXPECT_TRUE(Shown("FillEnergyDialog", "NotEnoughGems"));
-            EXPECT_EQ(stats->Gem(), price - 1) << "nothing is charged";
-            EXPECT_EQ(stats->Energy(), 0);
-            EXPECT_EQ(Top<FillEnergyDialog>() != nullptr, true) << "the dialog stays";
-            ASSERT_TRUE(driver_.Tap("CloseButton"));
-            EXPECT_TRUE(driver_.WaitForScene("Menu", 2.0)) << "closing in a battle goes home";
-            Run(1.0);
-            EXPECT_EQ(Time::timeScale, 1.0f);
-            EXPECT_EQ(Master::Stats->Gem(), price - 1);
+            continue;
         }
+        EXPECT_EQ(stats->Gem(), price + c.extraGems) << "nothing is charged";
+        EXPECT_EQ(stats->Energy(), 0);
+        EXPECT_TRUE(driver_.WaitForScene("Menu", 2.0));
+        Run(1.0);
+        EXPECT_EQ(Time::timeScale, 1.0f);
+        EXPECT_EQ(Master::Stats->Gem(), price + c.extraGems);
+        ASSERT_TRUE(Master::UIMenu);
+        EXPECT_EQ(Master::UIMenu->currentPanel, c.menuPanel);
+        EXPECT_EQ(Master::defaultPanelMenu, 0) << "the next visit opens the home panel";
     }
 }
 
@@ -267,8 +272,6 @@ TEST_F(PauseDialogTest, DialogsOverTheBattleForReview) {
     ASSERT_TRUE(driver_.Tap("ReplayButton"));
     Run(0.9);
     shot("refill");
-    ASSERT_TRUE(driver_.Tap("UseGemButton"));
-    shot("refill_short");
     Renderer::Instance().Detach();
 }
 

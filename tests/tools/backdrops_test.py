@@ -1,5 +1,5 @@
 """The backdrop generator writes the shipped battlefields, always the same bytes; each is a picture
-wider than the design canvas (1680 x 720) that the cooker can read."""
+wider and taller than the design canvas (1680 x 960) that the cooker can read."""
 
 import filecmp
 import os
@@ -24,7 +24,7 @@ class BackdropsTest(unittest.TestCase):
                 self.assertTrue(filecmp.cmp(os.path.join(out, name), os.path.join(SHIPPED, name),
                                             shallow=False), f"{name} is not the generator's output")
                 root = ET.parse(os.path.join(out, name)).getroot()
-                self.assertEqual((root.get("width"), root.get("height")), ("1680", "720"), name)
+                self.assertEqual((root.get("width"), root.get("height")), ("1680", "960"), name)
 
 
 if __name__ == "__main__":

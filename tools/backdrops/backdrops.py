@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws the four battlefield backdrops as SVG: Resources/Textures/Background/bg_stage_1..4.svg.
 
-Each backdrop is 1680 x 720 design px; the 1280 px design canvas sits in its middle (x 200..1480),
-so screens up to 21:9 fill with field instead of bars. Bands (y down): the horizon behind the HUD
-(0..130), the lane field (130..600), kept calm so the characters stand out, and the ground under
-the card bar (600..720). The barricade stands at the canvas's left edge.
+Each backdrop is 1680 x 960 design px; the 1280 x 720 design canvas sits in its middle (x 200..1480,
+y 120..840), so screens up to 21:9 wide and 4:3 tall fill with field instead of bars. Coordinates
+below are the canvas band's (y down, 0..720; the picture's viewBox starts at y -120): the horizon
+behind the HUD (0..130), the lane field (130..600), kept calm so the characters stand out, and the
+ground under the card bar (600..720). Above and below, the sky and the ground go on for 120 px
+(where a tall screen's HUD and card bar sit). The barricade stands at the canvas's left edge.
 
 Run: python3 tools/backdrops/backdrops.py [OUT_DIR]   (the output is committed; the build cooks it)
 """
@@ -14,6 +16,7 @@ import random
 import sys
 
 W, H = 1680, 720
+PAD = 120  # sky above and ground below the canvas band, for screens up to 4:3
 X0 = 200  # left edge of the design canvas inside the backdrop
 FIELD_TOP, FIELD_BOTTOM = 128, 600
 INK = "#2b1d0e"
@@ -84,8 +87,8 @@ def blot(color, rx=(6, 14), opacity=0.35):
 def bottom_band(top, mid, low, rim):
     return (grad("band", [(0, top, None), (0.15, mid, None), (1, low, None)], y1=FIELD_BOTTOM, y2=H,
                  units="userSpaceOnUse"),
-            f'<rect x="0" y="{FIELD_BOTTOM}" width="{W}" height="{H - FIELD_BOTTOM}" fill="url(#band)"/>'
-            f'<path d="M0,{FIELD_BOTTOM + 40} Q{W / 2},{FIELD_BOTTOM + 20} {W},{FIELD_BOTTOM + 44} V{H} H0 Z" '
+            f'<rect x="0" y="{FIELD_BOTTOM}" width="{W}" height="{H + PAD - FIELD_BOTTOM}" fill="url(#band)"/>'
+            f'<path d="M0,{FIELD_BOTTOM + 40} Q{W / 2},{FIELD_BOTTOM + 20} {W},{FIELD_BOTTOM + 44} V{H + PAD} H0 Z" '
             f'fill="{low}" opacity=".55"/>'
             f'<rect x="0" y="{FIELD_BOTTOM - 5}" width="{W}" height="9" fill="{rim}" stroke="{INK}" stroke-width="1.5"/>')
 
@@ -97,8 +100,14 @@ def field_shade():
 
 
 def svg(defs, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n'
-            f'<defs>\n{"".join(defs)}\n</defs>\n{body}\n</svg>\n')
+    # The sky deepens towards the zenith above the canvas band, and the ground darkens below it.
+    defs = [*defs, grad("zenith", [(0, "#000", 0.22), (1, "#000", 0)], y1=-PAD, y2=0, units="userSpaceOnUse"),
+            grad("deep", [(0, "#000", 0), (1, "#000", 0.25)], y1=H, y2=H + PAD, units="userSpaceOnUse")]
+    edges = (f'<rect x="0" y="{-PAD}" width="{W}" height="{PAD}" fill="url(#zenith)"/>'
+             f'<rect x="0" y="{H}" width="{W}" height="{PAD}" fill="url(#deep)"/>')
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H + 2 * PAD}" '
+            f'viewBox="0 {-PAD} {W} {H + 2 * PAD}">\n'
+            f'<defs>\n{"".join(defs)}\n</defs>\n{body}\n{edges}\n</svg>\n')
 
 
 def bag_grad(light, mid, dark):
@@ -116,7 +125,7 @@ def stage(sky, ground, bag, band, extra_defs=()):
     band_def, band_body = bottom_band(*band)
     shade_def, shade = field_shade()
     defs += [band_def, shade_def]
-    sky_body = f'<rect width="{W}" height="{FIELD_TOP}" fill="url(#sky)"/>'
+    sky_body = f'<rect y="{-PAD}" width="{W}" height="{FIELD_TOP + PAD}" fill="url(#sky)"/>'
     field = f'<rect x="0" y="{FIELD_TOP}" width="{W}" height="{FIELD_BOTTOM - FIELD_TOP}" fill="url(#ground)"/>'
     return defs, sky_body, field, shade + sandbags("bag") + band_body
 

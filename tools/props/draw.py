@@ -8,7 +8,8 @@
     draw.py --list                            prints the picture paths only
 
 Paths are relative to Textures/: unit card icons, bullets, the coin, the critical mark, the freeze
-overlay, the unit's bars and alerts, the lane position marker and the explosion's frames.
+overlay, the unit's bars and alerts, the lane position marker, the explosion's frames, and the
+menu panels' enemy cards, statistic icons, bar steps, frames and rows.
 """
 
 import os
@@ -22,11 +23,12 @@ import effects  # noqa: E402
 import gauges  # noqa: E402
 import generate as rig_frames  # noqa: E402
 import icons  # noqa: E402
+import panels  # noqa: E402
 
 
 def pictures():
     """Every (path, draw) pair; draw() returns the SVG text."""
-    for family in (icons, bullets, effects, gauges):
+    for family in (icons, bullets, effects, gauges, panels):
         yield from family.pictures()
 
 

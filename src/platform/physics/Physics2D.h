@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -139,6 +140,21 @@ struct Collision2D {
     Collider2D* otherCollider = nullptr;
     GameObject* gameObject = nullptr;
 };
+
+// For a receiver's OnMessage: true when `name` is a contact entry ("OnTriggerEnter2D" or
+// "OnCollisionEnter2D"); `other` is then the object on the other side (may be null).
+inline bool IsContactEntry(std::string_view name, const MessageArg& arg, GameObject*& other) {
+    if (name == "OnTriggerEnter2D") {
+        Collider2D* c = ArgAs<Collider2D*>(arg, nullptr);
+        other = c ? &c->gameObject() : nullptr;
+        return true;
+    }
+    if (name == "OnCollisionEnter2D") {
+        other = ArgAs<Collision2D>(arg).gameObject;
+        return true;
+    }
+    return false;
+}
 
 // The engine's physics. Colliders moved by their transforms are overlap-tested, not simulated:
 // each world (battle in world units, interface in design pixels) keeps them in a bounding-volume

@@ -15,8 +15,9 @@ struct Ray {
 
 // Orthographic camera looking along +z from its object's world position; rotation and scale of
 // its transform are ignored. Screen points are design-canvas pixels (1280 x 720, origin
-// bottom-left, y up): a world point maps to (world - position) / pixelSize + canvas centre, where
-// pixelSize = orthographicSize * 2 / 720 world units.
+// bottom-left, y up; a screen of another shape shows points beyond, see ScreenShape): a world
+// point maps to (world - position) / pixelSize + canvas centre, where pixelSize =
+// orthographicSize * 2 / 720 world units.
 class Camera : public Component {
   public:
     Camera();

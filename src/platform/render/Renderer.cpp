@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Target.h"
 #include "platform/scene/Resources.h"
 
@@ -18,8 +19,6 @@ namespace fs = std::filesystem;
 namespace hl {
 
 using render::Item;
-using render::kCanvasHeight;
-using render::kCanvasWidth;
 
 namespace {
 int DensityFor(float canvasScale) { return canvasScale > 1.0f + 1e-3f ? 2 : 1; }
@@ -109,25 +108,29 @@ struct Renderer::Impl {
         int w, h;
         OutputSize(w, h);
         if (w <= 0 || h <= 0) return;
-        float scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
-        UseDensity(scale);
+        Screen& screen = engine.GetOrAddSystem<Screen>();
+        screen.SetPixelSize(w, h);
+        const ScreenShape& shape = screen.shape();
+        UseDensity(shape.scale);
         PreloadScene(engine);
-        float ox = (w - kCanvasWidth * scale) / 2, oy = (h - kCanvasHeight * scale) / 2;
         Affine2D canvasToTarget;
-        canvasToTarget.a = scale;
-        canvasToTarget.d = -scale;
-        canvasToTarget.tx = ox;
-        canvasToTarget.ty = oy + kCanvasHeight * scale;
-        target.canvasRect = {static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)),
-                             static_cast<int>(std::lround(kCanvasWidth * scale)),
-                             static_cast<int>(std::lround(kCanvasHeight * scale))};
+        canvasToTarget.a = shape.scale;
+        canvasToTarget.d = -shape.scale;
+        canvasToTarget.tx = shape.offset.x - shape.min.x * shape.scale;
+        canvasToTarget.ty = shape.offset.y + shape.max.y * shape.scale;
+        // Everything is drawn inside the visible area, which is the whole target unless the
+        // target is shaped beyond what the backdrops cover.
+        target.canvasRect = {static_cast<int>(std::lround(shape.offset.x)),
+                             static_cast<int>(std::lround(shape.offset.y)),
+                             static_cast<int>(std::lround(shape.Width() * shape.scale)),
+                             static_cast<int>(std::lround(shape.Height() * shape.scale))};
         target.images.frame = frame;
 
         SDL_Renderer* r = target.r;
         target.ClearClip();
         if (rebuild) scene.Build(engine, true);
-        // The bars around the canvas are black; without bars a first camera that clears the
-        // canvas covers every pixel anyway.
+        // Bars outside the visible area are black; without bars a first camera that clears
+        // covers every pixel anyway.
         bool covered = target.canvasRect.x == 0 && target.canvasRect.y == 0 &&
                        target.canvasRect.w == w && target.canvasRect.h == h &&
                        !scene.cameras.empty() && scene.cameras.front().camera->clearBackground;
@@ -171,7 +174,7 @@ void Renderer::PreparePictures(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window, &w, &h);
     if (w > 0 && h > 0)
-        Resources::SetPictureDensity(DensityFor(std::min(w / kCanvasWidth, h / kCanvasHeight)));
+        Resources::SetPictureDensity(DensityFor(ScreenShape::ForPixels(w, h).scale));
 }
 
 Renderer& Renderer::Instance() { return Engine::Get().GetOrAddSystem<Renderer>(); }
@@ -192,7 +195,8 @@ bool Renderer::AttachWindow(SDL_Window* window) {
     impl_->Attach(r);
     int w, h;
     impl_->OutputSize(w, h);
-    impl_->UseDensity(std::min(w / kCanvasWidth, h / kCanvasHeight));
+    Screen::Instance().SetPixelSize(w, h);
+    impl_->UseDensity(Screen::Instance().shape().scale);
     return true;
 }
 
@@ -215,7 +219,8 @@ bool Renderer::AttachOffscreen(int width, int height) {
         return false;
     }
     impl_->Attach(r);
-    impl_->UseDensity(std::min(width / kCanvasWidth, height / kCanvasHeight));
+    Screen::Instance().SetPixelSize(width, height);
+    impl_->UseDensity(Screen::Instance().shape().scale);
     return true;
 }
 

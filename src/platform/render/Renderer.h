@@ -20,12 +20,14 @@ namespace hl {
 // Draws the scene at FrameStage::Draw whenever a target is attached: an SDL window, or an
 // offscreen surface through SDL's software renderer (no display needed; tests and screenshots).
 //
-// Drawing works on the 1280 x 720 design canvas, scaled to fit the target and letterboxed with
-// black bars when the aspect differs. Each active, enabled camera, by depth, clears to its
-// background colour if it says so and then draws what its culling mask selects: the draw list's
-// world drawables (sprites, particles) by draw order (then tree order), then its interface
-// drawables by group depth, draw order and tree order. The renderer knows drawables only through
-// render::Drawable and render::DrawGroup; they draw themselves through a render::DrawContext.
+// Drawing works on the 1280 x 720 design canvas, scaled to fit the target's shorter side; the
+// cameras see the rest of the target as more design space around the canvas (see ScreenShape,
+// which the renderer keeps up to date with the target's size in the engine's Screen). Each active,
+// enabled camera, by depth, clears to its background colour if it says so and then draws what its
+// culling mask selects: the draw list's world drawables (sprites, particles) by draw order (then
+// tree order), then its interface drawables by group depth, draw order and tree order. The renderer
+// knows drawables only through render::Drawable and render::DrawGroup; they draw themselves through
+// a render::DrawContext.
 //
 // Pictures load at the density that suits the target (1 pixel per design pixel up to a canvas
 // scale of 1, else 2). When the scene changes, every picture its objects may draw is decoded (in

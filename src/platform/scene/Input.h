@@ -8,13 +8,15 @@
 namespace hl {
 
 // The primary finger (or left mouse button). Positions are screen points on the design canvas:
-// origin bottom-left, x right, y up, 1280 x 720. Platform code and tests feed events; the engine
+// origin bottom-left, x right, y up, 1280 x 720, and beyond it where the screen is wider or
+// taller. Platform code and tests feed events; the engine
 // folds them into one state per frame, so a press and release inside one frame are both seen.
 // "Back" is the phone's back key and the desktop's Escape: one event, seen for one frame. Other
 // desktop keys the game answers are pressed the same way: seen in the frame after the press.
 // A frame takes the queued events up to its first press or release (a press with its release
 // right behind it counts as one): each is seen where it happened, so a press followed by a
 // quick move still lands on what was under the finger; what follows waits for the next frame.
+// The mouse wheel is summed between frames and seen for one frame, at the pointer's position.
 class Input {
   public:
     enum class Key { Space, Count };
@@ -24,12 +26,16 @@ class Input {
     void MoveTo(Vec2 screen) { events_.push_back({Kind::Move, screen}); }
     void PressBack() { backQueued_ = true; }
     void PressKey(Key key) { keysQueued_[Index(key)] = true; }
+    // Wheel notches: x positive to the right, y positive away from the user (up).
+    void Scroll(Vec2 notches) { wheelQueued_ = wheelQueued_ + notches; }
 
     // Frame step 1.
     void Poll() {
         down_ = up_ = false;
         back_ = backQueued_;
         backQueued_ = false;
+        wheel_ = wheelQueued_;
+        wheelQueued_ = {};
         for (size_t i = 0; i < kKeys; ++i) {
             keys_[i] = keysQueued_[i];
             keysQueued_[i] = false;
@@ -63,6 +69,8 @@ class Input {
     bool GetBackDown() const { return back_; }
     // True in the frame after PressKey(key).
     bool GetKeyDown(Key key) const { return keys_[Index(key)]; }
+    // The wheel notches of this frame (zero when the wheel did not turn).
+    Vec2 mouseScrollDelta() const { return wheel_; }
 
   private:
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
@@ -77,6 +85,7 @@ class Input {
     Vec2 position_;
     bool held_ = false, heldThisFrame_ = false, down_ = false, up_ = false;
     bool backQueued_ = false, back_ = false;
+    Vec2 wheelQueued_, wheel_;
     std::array<bool, kKeys> keysQueued_{}, keys_{};
 };
 

@@ -27,6 +27,17 @@ std::map<std::string, TemplatePtr, std::less<>>& TemplateCache() {
     static std::map<std::string, TemplatePtr, std::less<>> cache;
     return cache;
 }
+// Folder listings, kept like the templates until the roots change: a frame animation lists its
+// folder each time it starts, and walking the atlas index and the folders costs tens of
+// microseconds a time.
+struct FolderListings {
+    std::mutex mutex;
+    std::map<std::string, std::vector<PictureRef>, std::less<>> byFolder;
+};
+FolderListings& Listings() {
+    static FolderListings listings;
+    return listings;
+}
 
 // Resource paths are relative and may not climb out of the roots.
 bool SafePath(std::string_view path) {
@@ -100,6 +111,10 @@ void Resources::SetRoots(std::vector<fs::path> roots) {
 const std::vector<fs::path>& Resources::Roots() { return RootList(); }
 void Resources::ClearCache() {
     TemplateCache().clear();
+    {
+        std::lock_guard<std::mutex> lock(Listings().mutex);
+        Listings().byFolder.clear();
+    }
     atlas::Forget();
     ForgetDecodedPictures();
 }
@@ -169,6 +184,11 @@ std::optional<PictureRef> Resources::LoadPicture(std::string_view path) {
 std::vector<PictureRef> Resources::LoadPicturesInFolder(std::string_view folder) {
     std::vector<PictureRef> out;
     if (!SafePath(folder)) return out;
+    {
+        std::lock_guard<std::mutex> lock(Listings().mutex);
+        auto& listed = Listings().byFolder;
+        if (auto it = listed.find(folder); it != listed.end()) return it->second;
+    }
     std::set<std::string> seen;
     for (const std::string& name : atlas::FramesIn(folder)) {
         std::string path = std::string(folder) + "/" + name;
@@ -192,6 +212,8 @@ std::vector<PictureRef> Resources::LoadPicturesInFolder(std::string_view folder)
         }
     }
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    std::lock_guard<std::mutex> lock(Listings().mutex);
+    Listings().byFolder.emplace(std::string(folder), out);
     return out;
 }
 

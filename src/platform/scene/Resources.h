@@ -42,7 +42,8 @@ struct AtlasFrame {
 };
 
 // Finds resources by path without extension under the resource roots (the cooked folder first, then
-// the source Resources folder). Parsed templates are cached.
+// the source Resources folder). Parsed templates and folder listings are kept until the roots
+// change (SetRoots, ClearCache).
 class Resources {
   public:
     // Deepest nesting of arrays and objects a document may have; deeper ones are refused as

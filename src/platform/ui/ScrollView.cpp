@@ -171,6 +171,26 @@ void ScrollView::EndDrag() {
     if (restrictWithinPanel && RestrictWithinBounds(false)) coasting_ = false;
 }
 
+void ScrollView::ScrollWheel(Vec2 notches) {
+    if (dragging_ || (notches.x == 0 && notches.y == 0)) return;
+    Vec2 d;
+    if (movement == ScrollMovement::Horizontal)
+        d.x = (notches.y - notches.x) * wheelStep;
+    else if (movement == ScrollMovement::Vertical)
+        d.y = -notches.y * wheelStep;
+    else
+        d = Vec2{-notches.x, -notches.y} * wheelStep;
+    Vec3 from = ContentPosition();
+    Vec3 target = (springing_ ? springTarget_ : from) + Vec3(d);
+    if (restrictWithinPanel) {
+        // Where the content would have to stop to still cover the view, measured at the target.
+        SetContentPosition(target);
+        target = target + Vec3(ConstrainOffset());
+        SetContentPosition(from);
+    }
+    SpringTo(target, springStrength);
+}
+
 void ScrollView::LateUpdate() {
     float dt = Time::unscaledDeltaTime;
     if (dragging_) {

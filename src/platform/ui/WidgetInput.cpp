@@ -156,6 +156,8 @@ void WidgetInput::OnStage(FrameStage stage) {
     }
     if (pressing_) Move(pos);
     if (in.GetMouseButtonUp() && pressing_) Release(pos);
+    if (Vec2 wheel = in.mouseScrollDelta(); !pressing_ && (wheel.x != 0 || wheel.y != 0))
+        if (ScrollView* view = HitTest(pos).scroll.Get()) view->ScrollWheel(wheel);
 
     // Hover (mouse only matters): re-tested when the pointer moves while nothing is held.
     if (!pressing_ && pos != hoverPos_) {

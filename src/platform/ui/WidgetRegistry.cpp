@@ -1,6 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Widgets.h"
 
 namespace hl {
@@ -86,6 +87,20 @@ void RegisterWidgetComponents() {
         .Field("clipping", &Panel::clipping)
         .Field("clipSize", &Panel::clipSize)
         .Field("clipOffset", &Panel::clipOffset);
+
+    r.Register<ScreenAnchor>("ScreenAnchor")
+        .Field("enabled", &ScreenAnchor::enabled)
+        .Custom("edge",
+                [](ScreenAnchor& a, const nlohmann::json& j, FieldContext& ctx) {
+                    if (!j.is_string() || !ScreenAnchor::ParseEdge(j.get<std::string>(), a.edge))
+                        ctx.Fail(
+                            "expected one of Left, Right, Top, Bottom, TopLeft, TopRight, "
+                            "BottomLeft, BottomRight, got " +
+                            FieldContext::Quote(j));
+                })
+        .Field("margin", &ScreenAnchor::margin)
+        .Field("size", &ScreenAnchor::size)
+        .Field("pivot", &ScreenAnchor::pivot);
 
     r.Register<ScrollView>("ScrollView")
         .Field("enabled", &ScrollView::enabled)

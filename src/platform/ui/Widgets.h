@@ -231,6 +231,7 @@ class ScrollView : public render::Drawable {
     float momentumAmount = 1;  // share of the release speed kept as momentum
     float dampen = 9;          // momentum decay per second
     float springStrength = 13;
+    float wheelStep = 120;  // local units the content glides per wheel notch
 
     GameObject* Content();
     Vec3 ContentPosition();
@@ -257,6 +258,10 @@ class ScrollView : public render::Drawable {
     void BeginDrag();
     void DragBy(Vec2 worldDelta);
     void EndDrag();
+    // A turn of the mouse wheel over the view: the content glides by wheelStep per notch (its
+    // spring carries it); a wheel turned up or left shows what lies before, and a vertical wheel
+    // scrolls a horizontal view. With restrictWithinPanel the glide stops at the edges.
+    void ScrollWheel(Vec2 notches);
 
     void Start() override;  // makes sure the input pass exists
     void LateUpdate() override;
@@ -427,7 +432,8 @@ class TweenScale : public WidgetTween {
 // primary finger (design-canvas screen points) against raycast-target widgets under every camera,
 // the topmost by draw order first; presses and clicks buttons, drags scroll views (a press that
 // moves more than dragThreshold canvas pixels becomes a drag and cancels the press), and focuses
-// text inputs. Created on demand by the interactive widgets.
+// text inputs; a wheel turn goes to the scroll view under the pointer while no finger is down.
+// Created on demand by the interactive widgets.
 class WidgetInput : public EngineSystem {
   public:
     static WidgetInput& Instance();

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
@@ -127,7 +128,7 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window_, 320, 180);
+    SDL_SetWindowMinimumSize(window_, ScreenShape::kMinPixelWidth, ScreenShape::kMinPixelHeight);
     spdlog::info("window {}x{}{}", w, h, options.fullscreen ? ", fullscreen" : "");
     if (!options.icon.empty()) {
         if (SDL_Surface* icon = IMG_Load(options.icon.string().c_str())) {
@@ -166,16 +167,26 @@ bool Window::IsFullscreen() const {
 
 Vec2 Window::WindowToCanvas(Vec2 p, int ww, int wh) {
     if (ww <= 0 || wh <= 0) return {};
-    float scale = std::min(ww / render::kCanvasWidth, wh / render::kCanvasHeight);
-    float ox = (ww - render::kCanvasWidth * scale) / 2,
-          oy = (wh - render::kCanvasHeight * scale) / 2;
-    return {(p.x - ox) / scale, render::kCanvasHeight - (p.y - oy) / scale};
+    return ScreenShape::ForPixels(ww, wh).PixelToCanvas(p);
 }
 
 Vec2 Window::ToCanvas(float x, float y) const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
     return WindowToCanvas({x, y}, w, h);
+}
+
+void Window::UpdateScreen(Engine& engine) {
+    if (!window_) return;
+    // The renderer's output is in pixels (larger than the window's size on a high-density
+    // display); the shape is the same either way.
+    int w = 0, h = 0;
+    Renderer* renderer = engine.GetSystem<Renderer>();
+    if (SDL_Renderer* r = renderer ? renderer->sdlRenderer() : nullptr)
+        SDL_GetRendererOutputSize(r, &w, &h);
+    else
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w > 0 && h > 0) engine.GetOrAddSystem<Screen>().SetPixelSize(w, h);
 }
 
 void Window::SetPaused(Engine& engine, bool paused) {
@@ -202,6 +213,8 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 redrawNeeded_ = true;
+            // Before the next frame, so what sticks to the screen's edges is laid out anew in it.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen(engine);
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 minimized_ = true;
                 SetPaused(engine, true);
@@ -232,6 +245,11 @@ void Window::Handle(const SDL_Event& e, Engine& engine, bool& quit) {
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 in.MoveTo(ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            // Taken as reported, so a desktop set to natural scrolling keeps its direction.
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) in.Scroll({e.wheel.preciseX, e.wheel.preciseY});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -311,6 +329,7 @@ void Window::Run(Engine& engine) {
     Uint64 last = SDL_GetPerformanceCounter();
     // Drawing is decided here, after each tick.
     Renderer::Instance().autoDraw = false;
+    UpdateScreen(engine);
     redrawNeeded_ = true;
     while (PumpEvents(engine) && !engine.QuitRequested()) {
         if (engine.InBackground()) {

@@ -25,12 +25,13 @@ struct WindowOptions {
     std::filesystem::path icon;  // PNG; empty or unreadable: the system's default icon
 };
 
-// The desktop window and its frame loop. The design canvas is scaled to fit the window and
-// letterboxed; the left mouse button and the primary touch finger feed hl::Input in canvas
-// points; F11 or Alt+Enter toggles fullscreen; Escape and the back key are Input's Back; keyboard
-// text goes to the focused text input. The pointer is a hand over an enabled button.
-// Minimizing or backgrounding the application sends Engine::SendApplicationPause(true), and
-// coming back (false); in between the loop only waits for events.
+// The desktop window and its frame loop. The design canvas is scaled to fit the window's shorter
+// side and the rest of the window shows more of the scene around it (ScreenShape); the left mouse
+// button and the primary touch finger feed hl::Input in canvas points; F11 or Alt+Enter toggles
+// fullscreen; Escape and the back key are Input's Back; keyboard text goes to the focused text
+// input. The pointer is a hand over an enabled button. Minimizing or backgrounding the application
+// sends Engine::SendApplicationPause(true), and coming back (false); in between the loop only waits
+// for events.
 class Window {
   public:
     Window() = default;
@@ -47,9 +48,13 @@ class Window {
     void ToggleFullscreen();
     bool IsFullscreen() const;
 
-    // Canvas point (origin bottom-left, y up) of a point in a window of that size: the letterbox
-    // is removed and y flipped. Points in the bars map outside 0..1280 x 0..720.
+    // Canvas point (origin bottom-left, y up) of a point in a window of that size, y flipped.
+    // Points beside the canvas (a wide or tall window) map outside 0..1280 x 0..720.
     static Vec2 WindowToCanvas(Vec2 windowPoint, int windowWidth, int windowHeight);
+
+    // Tells the engine's Screen the window's current shape (Run does so at its start and on every
+    // resize); called before a scene is built, that scene is laid out for the window at once.
+    void UpdateScreen(Engine& engine);
 
     // Hands pending events to the engine. Returns false once the application is asked to quit.
     bool PumpEvents(Engine& engine);

@@ -155,21 +155,32 @@ TEST(Render, OffscreenFrameIsACanvasSizedPngWithTheSceneDrawn) {
     EXPECT_GT(lit, 20);
 }
 
-TEST(Render, LetterboxKeepsTheCanvasAspectOnWideTargets) {
-    Stage st;
-    WritePng(st.res, "Textures/Test/White", 64, 64, {255, 255, 255, 255});
-    ASSERT_TRUE(Renderer::Instance().AttachOffscreen(1600, 720));
-    st.world->backgroundColor = {0, 0, 1, 1};
-    Renderer::Instance().DrawNow();
-    std::string err;
-    auto png = st.out.path() / "wide.png";
-    ASSERT_TRUE(Renderer::Instance().SaveScreenshot(png, &err)) << err;
-    Shot shot(png);
-    ASSERT_TRUE(shot.ok());
-    EXPECT_EQ(shot.w(), 1600);
-    EXPECT_TRUE(Near(shot.At(100, 360), kBlack));  // bar
-    EXPECT_TRUE(Near(shot.At(800, 360), kBlue));   // canvas
-    EXPECT_TRUE(Near(shot.At(1500, 360), kBlack));
+TEST(Render, OtherShapesShowTheSceneAroundTheCanvasUpTo21By9And4By3) {
+    // A red sprite 1 unit (100 design px) square straddles the canvas's left edge, centred at
+    // canvas x = -40; the camera clears blue. Pixel columns are (canvas x - visible min x) * scale.
+    struct Case {
+        int w, h;
+        int redX, blueX, barX;  // target pixel columns at mid height; -1: not checked
+    };
+    for (const Case& c : {
+             Case{1600, 720, 125, 400, -1},    // 20:9: visible -160 .. 1440, all drawn
+             Case{2160, 720, 400, 1000, 120},  // 3:1: capped at 21:9 (-200 .. 1480), 240 px bars
+         }) {
+        Stage st;
+        WritePng(st.res, "Textures/Test/Red", 200, 200, {255, 0, 0, 255});
+        st.Sprite("Edge", "Textures/Test/Red", {-6.8f, 0, 0});
+        ASSERT_TRUE(Renderer::Instance().AttachOffscreen(c.w, c.h));
+        st.world->backgroundColor = {0, 0, 1, 1};
+        auto shot = st.Draw();
+        ASSERT_TRUE(shot->ok());
+        EXPECT_EQ(shot->w(), c.w);
+        EXPECT_TRUE(Near(shot->At(c.redX, 360), kRed)) << c.w;
+        EXPECT_TRUE(Near(shot->At(c.blueX, 360), kBlue)) << c.w;
+        EXPECT_TRUE(Near(shot->At(c.w - 3, 700), c.barX < 0 ? kBlue : kBlack)) << c.w;
+        if (c.barX >= 0) {
+            EXPECT_TRUE(Near(shot->At(c.barX, 360), kBlack)) << c.w;
+        }
+    }
 }
 
 namespace {
@@ -409,7 +420,7 @@ TEST(Render, ParticlesDrawAsSprites) {
     EXPECT_TRUE(Near(shot->At(740, 460), kRed));
 }
 
-TEST(Window, CanvasPointsRemoveTheLetterboxAndFlipY) {
+TEST(Window, CanvasPointsFollowTheWindowShapeAndFlipY) {
     struct Case {
         Vec2 window;
         int w, h;
@@ -420,10 +431,12 @@ TEST(Window, CanvasPointsRemoveTheLetterboxAndFlipY) {
              Case{{640, 360}, 1280, 720, {640, 360}},
              Case{{1280, 720}, 1280, 720, {1280, 0}},
              Case{{1280, 720}, 2560, 1440, {640, 360}},
-             Case{{160, 0}, 1600, 720, {0, 720}},  // bars left and right of 160 px
+             Case{{0, 0}, 1600, 720, {-160, 720}},  // 20:9: 160 more design px each side
              Case{{800, 360}, 1600, 720, {640, 360}},
-             Case{{0, 240}, 1280, 1200, {0, 720}},  // bars above and below of 240 px
-             Case{{640, 960}, 1280, 1200, {640, 0}},
+             Case{{0, 0}, 1280, 960, {0, 840}},  // 4:3: 120 more above and below
+             Case{{640, 960}, 1280, 960, {640, -120}},
+             Case{{0, 240}, 1280, 1200, {0, 720}},  // taller than 4:3: bars of 120 px
+             Case{{640, 1080}, 1280, 1200, {640, -120}},
          }) {
         Vec2 p = Window::WindowToCanvas(c.window, c.w, c.h);
         EXPECT_NEAR(p.x, c.canvas.x, 1e-3) << c.w << "x" << c.h;

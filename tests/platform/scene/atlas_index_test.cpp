@@ -112,3 +112,20 @@ TEST(AtlasIndex, MalformedIndexIsReportedAndItsPicturesLoadFromTheirFiles) {
     EXPECT_NE(log.Lines("error")[0].find("Bad.json"), std::string::npos);
     EXPECT_EQ(Resources::TakePicture(std::string(kFolder) + "/0")->width, 2);
 }
+
+TEST(AtlasIndex, FolderListingIsKeptUntilTheRootsChange) {
+    test::ScratchResources res;
+    const std::string folder = "Textures/Effects/Test/Blast";
+    WriteCoords(res, folder + "/0", 4, 4);
+    ASSERT_EQ(Resources::LoadPicturesInFolder(folder).size(), 1u);
+    WriteCoords(res, folder + "/1", 4, 4);
+    EXPECT_EQ(Resources::LoadPicturesInFolder(folder).size(), 1u) << "listed once, like templates";
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::LoadPicturesInFolder(folder).size(), 2u);
+    {
+        test::ScratchResources other;  // searched first: the roots change
+        WriteCoords(other, folder + "/2", 4, 4);
+        EXPECT_EQ(Resources::LoadPicturesInFolder(folder).size(), 3u);
+    }
+    EXPECT_EQ(Resources::LoadPicturesInFolder(folder).size(), 2u) << "the first roots again";
+}

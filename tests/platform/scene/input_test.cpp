@@ -25,5 +25,17 @@ TEST(Input, AKeyPressIsSeenForOneFrameOnly) {
     EXPECT_FALSE(in.GetKeyDown(Input::Key::Space));
 }
 
+// Wheel turns between two frames add up and are seen in the next frame only.
+TEST(Input, WheelNotchesAddUpForOneFrame) {
+    Input in;
+    in.Scroll({0, -1});
+    in.Scroll({0.5f, -2});
+    EXPECT_EQ(in.mouseScrollDelta(), Vec2(0, 0)) << "not before the frame folds it in";
+    in.Poll();
+    EXPECT_EQ(in.mouseScrollDelta(), Vec2(0.5f, -3));
+    in.Poll();
+    EXPECT_EQ(in.mouseScrollDelta(), Vec2(0, 0));
+}
+
 }  // namespace
 }  // namespace hl

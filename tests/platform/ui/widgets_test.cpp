@@ -391,6 +391,93 @@ TEST(ScrollView, DragAmountResetAndSpringTarget) {
     EXPECT_NEAR(scroll->ContentPosition().x, -100, 0.5f);
 }
 
+// The wheel over a view glides its content a step per notch and, restricted, stops at its edges;
+// a wheel elsewhere or while a finger drags does nothing.
+TEST(ScrollView, WheelGlidesTheContentOverTheView) {
+    struct Case {
+        const char* what;
+        ScrollMovement movement;
+        Vec2 at;
+        Vec2 notches;
+        bool restrict;
+        Vec2 expected;
+    };
+    // Content spans -200..800 (x) and -400..100 (y) over a 400 x 200 view centred at the origin.
+    const Case cases[] = {
+        {"down on a horizontal view shows what lies right",
+         ScrollMovement::Horizontal,
+         Screen(0, 0),
+         {0, -2},
+         true,
+         {-240, 0}},
+        {"right on a horizontal view",
+         ScrollMovement::Horizontal,
+         Screen(0, 0),
+         {1, 0},
+         true,
+         {-120, 0}},
+        {"up at the start stays at the edge",
+         ScrollMovement::Horizontal,
+         Screen(0, 0),
+         {0, 3},
+         true,
+         {0, 0}},
+        {"up at the start, unrestricted",
+         ScrollMovement::Horizontal,
+         Screen(0, 0),
+         {0, 1},
+         false,
+         {120, 0}},
+        {"far down stops at the far edge",
+         ScrollMovement::Horizontal,
+         Screen(0, 0),
+         {0, -20},
+         true,
+         {-600, 0}},
+        {"down on a vertical view",
+         ScrollMovement::Vertical,
+         Screen(0, 0),
+         {0, -1},
+         true,
+         {0, 120}},
+        {"outside the view", ScrollMovement::Horizontal, Screen(0, 200), {0, -2}, true, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        UiStage st;
+        auto* view = st.Obj("Map");
+        auto* panel = view->AddComponent<Panel>();
+        panel->clipping = true;
+        panel->clipSize = {400, 200};
+        auto* scroll = view->AddComponent<ScrollView>();
+        scroll->movement = c.movement;
+        scroll->restrictWithinPanel = c.restrict;
+        auto* content = st.Obj("Content", {}, view);
+        st.Pic("Wide", {300, -150, 0}, {1000, 500}, content);
+        st.engine.Tick(test::kFrame);
+        Vec3 start = scroll->ContentPosition();
+        st.engine.input().MoveTo(c.at);
+        st.engine.input().Scroll(c.notches);
+        st.engine.RunFrames(90);
+        Vec3 moved = scroll->ContentPosition() - start;
+        EXPECT_NEAR(moved.x, c.expected.x, 0.5f) << c.what;
+        EXPECT_NEAR(moved.y, c.expected.y, 0.5f) << c.what;
+    }
+
+    UiStage st;
+    auto* view = st.Obj("Map");
+    auto* panel = view->AddComponent<Panel>();
+    panel->clipping = true;
+    panel->clipSize = {400, 200};
+    auto* scroll = view->AddComponent<ScrollView>();
+    st.Pic("Wide", {300, 0, 0}, {1000, 200}, st.Obj("Content", {}, view));
+    st.engine.Tick(test::kFrame);
+    st.engine.input().PressAt(Screen(0, 0));
+    st.engine.Tick(test::kFrame);
+    st.engine.input().Scroll({0, -2});
+    st.engine.RunFrames(30);
+    EXPECT_EQ(scroll->ContentPosition().x, 0) << "a finger on the view holds it";
+}
+
 TEST(TextInput, TapFocusesTypingEditsAndEnterSubmits) {
     UiStage st;
     auto* field = st.Pic("input_FirstName", {0, 100, 0}, {300, 60});
