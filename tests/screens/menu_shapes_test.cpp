@@ -96,7 +96,7 @@ class MenuShapesTest : public test::ScreenFixture {
         EXPECT_LE((r).max.y, (area).max.y + 0.5f) << what << " at the top, " << shape.name;    \
     } while (0)
 
-TEST_F(MenuShapesTest, ButtonsAndCountersKeepClearOfTheSafeBandAndTheCornerOnesReachTheCorners) {
+TEST_F(MenuShapesTest, ButtonsAndCountersFollowTheWindowClearOfTheSafeBandCornerOnesInTheCorners) {
     struct Part {
         const char* within;
         const char* name;
@@ -113,8 +113,11 @@ TEST_F(MenuShapesTest, ButtonsAndCountersKeepClearOfTheSafeBandAndTheCornerOnesR
                            {"Dock", "LibraryButton"},
                            {"Dock", "Music"},
                            {"Dock", "Sound"}};
+    // Built once, as on a desktop whose window then changes shape.
+    Open(kShapes[0]);
     for (const Shape& shape : kShapes) {
-        Open(shape);
+        hl::Screen::Instance().SetPixelSize(shape.w, shape.h);
+        Run(2 * test::kFrame);
         const Rect safe = Safe();
         for (const Part& part : kParts)
             EXPECT_INSIDE(CanvasRectOf(part.name, part.within), safe, part.name);
