@@ -117,6 +117,25 @@ std::vector<std::string> MissedTargets(const std::vector<Row>& rows) {
         if (r.meanStars >= easy.meanStars && r.meanUnitsLost <= easy.meanUnitsLost)
             missed.push_back(name + " is no harder than normal");
     }
+    // Longer for later levels: each group of levels' mean time above the group's before it.
+    std::map<int, std::pair<double, int>> groups;  // group -> (sum of times, levels)
+    for (const auto& [level, r] : normal) {
+        auto& [sum, count] = groups[(level - 1) / kTimeGroup];
+        sum += r->meanGameTime;
+        ++count;
+    }
+    std::string means;
+    bool grows = true;
+    double before = -1;
+    for (const auto& [group, sumCount] : groups) {
+        const double mean = sumCount.first / sumCount.second;
+        grows = grows && mean > before;
+        before = mean;
+        means += (means.empty() ? "" : ", ") + Fixed(mean, 0);
+    }
+    if (!grows)
+        missed.push_back("normal time by " + std::to_string(kTimeGroup) +
+                         " levels does not grow (" + means + " s)");
     return missed;
 }
 

@@ -13,6 +13,7 @@ namespace hl::balance {
 // Targets the shipped levels are tuned to; a run that misses one ends with its own status.
 constexpr double kMinGameTime = 60;   // seconds of game time the bot takes on a normal level
 constexpr double kMaxGameTime = 240;  // ... at most
+constexpr int kTimeGroup = 10;        // later levels longer: the mean by this many levels grows
 
 // One battle as its child's summary line tells it.
 struct Battle {
@@ -49,7 +50,8 @@ Row Tabulate(int level, bool hard, int allowedDead, const std::vector<Battle>& b
 void WriteCsv(std::ostream& out, const std::vector<Row>& rows);
 
 // What the rows miss of the targets, one short text each (empty: all held). A hard level must be
-// harder for the bot than its normal level: fewer stars or more units lost.
+// harder for the bot than its normal level: fewer stars or more units lost. The normal levels'
+// mean game time by kTimeGroup levels must grow (a last, shorter group counts too).
 std::vector<std::string> MissedTargets(const std::vector<Row>& rows);
 
 // The one line that sums the run up.

@@ -142,6 +142,35 @@ TEST(BalanceTargets, NameEveryLevelThatMissesOne) {
     EXPECT_TRUE(balance::MissedTargets({rows[0], rows[1]}).empty());
 }
 
+// Later levels take longer: the normal levels' mean time by ten levels grows (hard ones aside).
+TEST(BalanceTargets, TheMeanTimeByTenLevelsMustGrow) {
+    struct Case {
+        std::vector<double> groupTimes;  // every normal level of a group takes its group's time
+        std::vector<std::string> missed;
+    };
+    const std::vector<Case> cases = {
+        {{120, 150, 180, 210}, {}},
+        {{167, 172, 164, 135}, {"normal time by 10 levels does not grow (167, 172, 164, 135 s)"}},
+        {{150, 150}, {"normal time by 10 levels does not grow (150, 150 s)"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<balance::Row> rows;
+        for (size_t g = 0; g < c.groupTimes.size(); ++g)
+            for (int i = 1; i <= balance::kTimeGroup; ++i)
+                for (bool hard : {false, true}) {
+                    balance::Row r;
+                    r.level = static_cast<int>(g) * balance::kTimeGroup + i;
+                    r.hard = hard;
+                    r.seeds = r.botWins = 5;
+                    r.meanStars = hard ? 2 : 3;
+                    // The hard levels' times fall; only the normal ones count.
+                    r.meanGameTime = hard ? 230 - 20.0 * static_cast<double>(g) : c.groupTimes[g];
+                    rows.push_back(r);
+                }
+        EXPECT_EQ(balance::MissedTargets(rows), c.missed) << c.groupTimes.front();
+    }
+}
+
 TEST(BalanceTargets, ASummaryLineIsReadAndTheLastLevelsStarsComeFromItsLosses) {
     auto battle = balance::ParseSummaryLine(
         "outcome=victory level=40 hard=0 seed=1 units_lost=3 enemies_escaped=0 gold_end=10 "

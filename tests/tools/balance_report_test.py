@@ -54,6 +54,23 @@ class BalanceReportTest(unittest.TestCase):
         self.assertIn("hard 2 is no harder than normal", text)
         self.assertIn("](balance.svg)", text)
 
+    def test_later_levels_must_take_longer(self):
+        for times, missed in (([120, 150, 180, 210], False), ([167, 172, 164, 135], True),
+                              ([150, 150], True)):
+            table = {"normal": {}, "hard": {}}
+            for g, t in enumerate(times):
+                for i in range(1, report.TIME_GROUP + 1):
+                    lv = g * report.TIME_GROUP + i
+                    table["normal"][lv] = {"level": lv, "seeds": 5, "bot_wins": 5, "min_stars": 3,
+                                           "mean_stars": 3.0, "mean_units_lost": 0.0,
+                                           "mean_game_time": float(t),
+                                           "no_input_outcome": "defeat"}
+            with self.subTest(times=times):
+                named = [m for m in report.missed(table) if "does not grow" in m]
+                self.assertEqual(bool(named), missed, named)
+                if missed:
+                    self.assertIn(", ".join(str(t) for t in times) + " s", named[0])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DOCS = os.path.normpath(os.path.join(HERE, "..", "..", "docs"))
 NORMAL, HARD = "#2f6db5", "#c8452c"
 MIN_TIME, MAX_TIME = 60, 240  # the normal levels' target, seconds of game time (app/Balance.h)
+TIME_GROUP = 10  # later levels longer: the normal levels' mean time by this many levels grows
 
 
 def read(path):
@@ -145,7 +146,19 @@ def missed(table):
                     out.append(f'{name} takes {r["mean_game_time"]:.0f} s')
             elif lv in table["normal"] and not harder(table["normal"][lv], r):
                 out.append(f"{name} is no harder than normal")
+    means = group_means(table["normal"])
+    if any(b <= a for a, b in zip(means, means[1:])):
+        out.append(f"normal time by {TIME_GROUP} levels does not grow ("
+                   + ", ".join(f"{m:.0f}" for m in means) + " s)")
     return out
+
+
+def group_means(rows):
+    """The mean game time of each group of TIME_GROUP levels, in level order."""
+    groups = {}
+    for lv, r in rows.items():
+        groups.setdefault((lv - 1) // TIME_GROUP, []).append(r["mean_game_time"])
+    return [sum(t) / len(t) for _, t in sorted(groups.items())]
 
 
 
@@ -160,6 +173,7 @@ def report(table, csv_name, svg_name):
     in_time = sum(1 for lv in levels if MIN_TIME <= normal[lv]["mean_game_time"] <= MAX_TIME)
     hard_wins = sum(r["bot_wins"] for r in hard.values())
     hard_battles = sum(r["seeds"] for r in hard.values())
+    means = group_means(normal)
     lines = [
         "# Balance report",
         "",
@@ -180,7 +194,8 @@ def report(table, csv_name, svg_name):
         f"- A normal level takes the bot one to four minutes of game time ({MIN_TIME}-{MAX_TIME} s), "
         f"longer for later levels: {in_time}/{len(levels)} in the window; the mean by ten levels "
         "is " + ", ".join(f"{a}-{b}: {decade(normal, a, b):.0f} s"
-                          for a, b in ((1, 10), (11, 20), (21, 30), (31, 40))) + ".",
+                          for a, b in ((1, 10), (11, 20), (21, 30), (31, 40)))
+        + (", growing." if all(b > a for a, b in zip(means, means[1:])) else ", not growing."),
         "",
         "",
         "Missed: " + (", ".join(missed(table)) or "none") + ".",

@@ -108,9 +108,11 @@ class Plan:
         dead = half_up(linear(curve.ALLOWED_DEAD, level))
         threat = linear(curve.THREAT, level)
         gap = linear(curve.SEQUENCE_GAP, level)
+        self.first_step = linear(curve.FIRST_STEP, level)
+        self.wave_break = linear(curve.WAVE_BREAK, level)
         group = linear(curve.GROUP, level)
         if h:
-            gold *= h["gold"]
+            gold *= linear(h["gold"], level)
             dead = min(dead - 1, max(h["min_allowed_dead"], half_up(dead * h["allowed_dead"])))
             threat = threat * h["threat"] + h["extra_threat"]
             gap = max(h["min_gap"], gap * h["gap"])
@@ -232,7 +234,7 @@ def draw_level(plan, rng):
             group = enemies[i:i + size]
             i += size
             if not steps:
-                time = curve.FIRST_STEP if w == 0 else curve.WAVE_BREAK
+                time = plan.first_step if w == 0 else plan.wave_break
             else:
                 time = plan.gap * (0.75 + 0.25 * len(group))
             steps.append((round(time, 1), list(zip(group, lanes_for(len(group))))))
