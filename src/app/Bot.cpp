@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "app/BotView.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // Where a unit best stands: well before the left end it meets the enemies sooner, so that
 // their coins come in while the gold is short, and it still leaves room behind it.
-constexpr float kStandX = 700.0f;
+constexpr float kStandX = 800.0f;
 // A unit is not dropped closer than this in front of an enemy (it would be hit at once).
 constexpr float kDropMargin = 60.0f;
 // Enemy health one unit on a lane is expected to hold off before the lane wants another.
@@ -43,6 +44,7 @@ struct LaneView {
     float nearestEnemyX = std::numeric_limits<float>::max();
     float pressure = 0;  // enemy health, heavier the closer it stands to the left edge
     float arrival = std::numeric_limits<float>::max();  // seconds until an enemy walks off
+    float reach = 0;  // the longest reach of its enemies (a thrower stops that far from a unit)
     int units = 0;
 };
 
@@ -131,11 +133,10 @@ bool Bot::PlaceUnit() {
 
     // Usable cards the gold covers now (a card's own check runs only every 0.2 s, and the price
     // is taken at the drop without a second look), and the cheapest price of any unlocked card.
-    std::vector<UnitSelect*> cards;
-    int cheapest = std::numeric_limits<int>::max();
+    std::vector<UnitSelect*> cards, unlocked;
     for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>()) {
         if (c->isLock) continue;
-        cheapest = std::min(cheapest, c->unitData.Price);
+        unlocked.push_back(c);
         if (c->isCanSelect && !c->isCountingdown && c->unitData.Price <= battle.gold)
             cards.push_back(c);
     }
@@ -151,6 +152,7 @@ bool Bot::PlaceUnit() {
             if (!enemy || enemy->stopAllAction || enemy->status.CurrentHealth <= 0) continue;
             float x = FieldX(*e, battle);
             view.nearestEnemyX = std::min(view.nearestEnemyX, x);
+            view.reach = std::max(view.reach, enemy->data.Range);
             view.pressure +=
                 enemy->status.CurrentHealth * (2.0f - std::clamp(x / kFieldWidth, 0.0f, 1.0f));
             const float speed = enemy->data.MoveSpeed * EnemyController::kWalkSpeed * 100.0f;
@@ -199,7 +201,17 @@ bool Bot::PlaceUnit() {
     // While another lane has no unit, the cheapest kind covers them sooner: the bot waits for its
     // card (resting, or the gold short) unless the enemy is about to walk off. Otherwise the
     // dearest. A unit for a lane that has one already leaves the gold for a unit on each lane
-    // under attack with nobody on it, and one more for the next such lane.
+    // nobody holds (an enemy will come there too, maybe while a jammer shuts the card bar).
+    // An enemy that stops out of a unit's reach (a thrower) is only answered by a kind that
+    // outreaches it: when one is unlocked, the others are no help on that lane.
+    auto outreaches = [chosen](const UnitSelect* c) { return c->unitData.Range > chosen->reach; };
+    if (std::any_of(unlocked.begin(), unlocked.end(), outreaches)) {
+        std::erase_if(cards, [&](const UnitSelect* c) { return !outreaches(c); });
+        std::erase_if(unlocked, [&](const UnitSelect* c) { return !outreaches(c); });
+        if (cards.empty()) return false;
+    }
+    int cheapest = std::numeric_limits<int>::max();
+    for (const UnitSelect* c : unlocked) cheapest = std::min(cheapest, c->unitData.Price);
     auto cheaper = [](const UnitSelect* a, const UnitSelect* b) {
         return a->unitData.Price < b->unitData.Price;
     };
@@ -210,8 +222,13 @@ bool Bot::PlaceUnit() {
             card = cards.back();
         else if (cards.front()->unitData.Price == cheapest || chosen->arrival < kUrgentArrival)
             card = cards.front();
+        // A dearer kind when the gold still covers the other open lanes.
+        const int others = cheapest * (uncovered - 1);
+        if (card)
+            for (UnitSelect* c : cards)
+                if (battle.gold - c->unitData.Price >= others) card = c;
     } else {
-        int reserve = cheapest * (uncoveredUnderAttack + (uncovered > uncoveredUnderAttack));
+        int reserve = cheapest * uncovered;
         for (UnitSelect* c : cards)
             if (battle.gold - c->unitData.Price >= reserve) card = c;
     }
@@ -263,6 +280,26 @@ bool Bot::FollowBuildUnitLesson() {
     return true;
 }
 
+int Bot::ReserveForOpenLanes() const {
+    GameplayController& battle = *Master::Gameplay;
+    LaneController& lanes = *Master::Lane;
+    GameObject* root = battle.gameplayRoot.Get();
+    if (!root) return 0;
+    int cheapest = 0;
+    for (UnitSelect* c : root->GetComponentsInChildren<UnitSelect>())
+        if (!c->isLock && (cheapest == 0 || c->unitData.Price < cheapest))
+            cheapest = c->unitData.Price;
+    std::set<int> held;
+    for (auto& [position, unitObject] : lanes.listUnitAtPosition) {
+        GameObject* object = unitObject.Get();
+        UnitController* unit = object ? object->GetComponent<UnitController>() : nullptr;
+        if (unit && IsAlive(*unit)) held.insert(unit->status.CurrentLane);
+    }
+    int open = 0;
+    for (const auto& [lane, unused] : lanes.positionOfLane) open += !held.count(lane);
+    return cheapest * open;
+}
+
 GameObject* Bot::FreePositionToStand(int lane, float limitX) const {
     GameplayController& battle = *Master::Gameplay;
     GameObject* best = nullptr;
@@ -281,7 +318,8 @@ GameObject* Bot::FreePositionToStand(int lane, float limitX) const {
 }
 
 bool Bot::UpgradeUnit() {
-    int gold = Master::Gameplay->gold;
+    // An upgrade leaves the gold for a unit on each lane nobody holds yet.
+    int gold = Master::Gameplay->gold - ReserveForOpenLanes();
     for (auto& [position, unitObject] : Master::Lane->listUnitAtPosition) {
         GameObject* object = unitObject.Get();
         UnitController* unit = object ? object->GetComponent<UnitController>() : nullptr;

@@ -69,9 +69,12 @@ class Bot {
     // the lesson shows, a card dragged onto a lane.
     bool FollowBuildUnitLesson();
     bool UpgradeUnit();
+    // Gold for the cheapest card on every lane nobody holds.
+    int ReserveForOpenLanes() const;
     bool UseSkill();
     bool StrikeDensestZone(SkillSelect& card);
     bool FreezeCrowd(SkillSelect& card);
+    bool FreezeJammer(SkillSelect& card);
     bool MineBreakingLane(SkillSelect& card);
     // Drags from the card to the battlefield point; the counter grows when the card then rests
     // (the game took the drop).

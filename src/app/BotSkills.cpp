@@ -90,6 +90,8 @@ bool Bot::UseSkill() {
         if (id == "02") ready[1] = card;
         if (id == "03") ready[2] = card;
     }
+    // A jammer that has shut the card bar is frozen first: freezing it opens the bar again.
+    if (ready[1] && battle.isBlockUnitSelectByEnemy && FreezeJammer(*ready[1])) return true;
     return (ready[2] && StrikeDensestZone(*ready[2])) || (ready[1] && FreezeCrowd(*ready[1])) ||
            (ready[0] && MineBreakingLane(*ready[0]));
 }
@@ -182,6 +184,13 @@ bool Bot::FreezeCrowd(SkillSelect& card) {
     }
     if (best < 2 && !(best == 1 && threat)) return false;
     return DragSkill(card, at, &Counts::freezes);
+}
+
+bool Bot::FreezeJammer(SkillSelect& card) {
+    for (const EnemyView& e : ReadEnemies(*Master::Gameplay, *Master::Lane))
+        if (e.enemy->enemyID == "09" && e.freezable)
+            return DragSkill(card, (e.min + e.max) * 0.5f, &Counts::freezes);
+    return false;
 }
 
 bool Bot::MineBreakingLane(SkillSelect& card) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "app/BalanceRun.h"
 #include "app/BattleRun.h"
 #include "app/Boot.h"
 #include "app/Bot.h"
@@ -156,7 +157,8 @@ constexpr const char* kExitHelp =
     "screenshot failed); 2 bad input (an unknown bot, a level the catalogue lacks, a --size "
     "that is not WxH, an option "
     "that needs the battle scene); 3 the battle was lost; 4 the battle was still on at "
-    "--time-cap.";
+    "--time-cap; with --balance: 0 every balance target held, 1 a battle could not run or the "
+    "table could not be written, 2 bad input, 5 a target was missed (the summary names it).";
 
 int BattleExit(hl::BattleOutcome outcome) {
     switch (outcome) {
@@ -185,6 +187,9 @@ int main(int argc, char** argv) {
     bool hard = false;
     std::string botName;
     double timeCap = 1800;
+    std::string overlay;
+    bool balanceRun = false;
+    hl::BalanceOptions balance;
     app.add_option("--scene", scene, "scene to load (" + SceneNames() + ")")->capture_default_str();
     app.add_option("--frames", frames, "number of frames to run (default 60)");
     app.add_option("--seconds", seconds, "seconds of real time to run, at 60 frames per second");
@@ -227,6 +232,24 @@ int main(int argc, char** argv) {
                    "with --bot: seconds of game time after which a battle still on ends the run "
                    "as a timeout")
         ->capture_default_str();
+    app.add_option("--overlay", overlay,
+                   "a folder whose files take the place of the game's resources of the same path "
+                   "(e.g. Data/Levels/LevelData.xml, to try a level document)");
+    app.add_flag("--balance", balanceRun,
+                 "play every level with the bot and with no input on several seeds, in "
+                 "parallel child runs, write the table (CSV) and print a one-line summary; "
+                 "with --hard the hard levels too, each beside its normal level");
+    auto* seedsOption = app.add_option("--seeds", balance.seeds,
+                                       "with --balance: seeds 1 to N per level and player")
+                            ->capture_default_str();
+    auto* outOption =
+        app.add_option("--out", balance.out,
+                       "with --balance: the CSV file (default: the table goes to standard output)");
+    auto* jobsOption =
+        app.add_option("--jobs", balance.parallel,
+                       "with --balance: child runs at a time (default: the cores, at most " +
+                           std::to_string(hl::kMaxParallel) + ")");
+    auto* timeCapOption = app.get_option("--time-cap");
     app.footer(kExitHelp);
     CLI11_PARSE(app, argc, argv);
     battle.hard = hard;
@@ -235,9 +258,31 @@ int main(int argc, char** argv) {
                      size.c_str());
         return kBadInput;
     }
+    if (balanceRun && (*levelOption || !botName.empty() || scene != "FirstMenu" || frames >= 0 ||
+                       seconds >= 0 || !steps.empty() || list || !screenshot.empty())) {
+        std::fprintf(stderr,
+                     "holdline-sim: --balance plays every level itself; it takes --hard, "
+                     "--seeds, --out, --jobs, --time-cap, --overlay, --resources and --config\n");
+        return kBadInput;
+    }
+    if (!balanceRun && (*seedsOption || *outOption || *jobsOption)) {
+        std::fprintf(stderr, "holdline-sim: --seeds, --out and --jobs go with --balance\n");
+        return kBadInput;
+    }
+    if (balanceRun && (balance.seeds < 1 || balance.parallel < 0 || timeCap <= 0)) {
+        std::fprintf(stderr,
+                     "holdline-sim: --seeds and --time-cap must be above 0, --jobs not "
+                     "below 0\n");
+        return kBadInput;
+    }
+    if (!overlay.empty() && !fs::is_directory(overlay)) {
+        std::fprintf(stderr, "holdline-sim: --overlay '%s' is not a folder\n", overlay.c_str());
+        return kBadInput;
+    }
     const bool inBattle = scene == "Play";
     const bool progressInMenu = scene == "Menu" && *levelOption;
-    if (!inBattle && ((*levelOption && !progressInMenu) || hard || !botName.empty())) {
+    if (!inBattle && !balanceRun &&
+        ((*levelOption && !progressInMenu) || hard || !botName.empty())) {
         std::fprintf(stderr,
                      "holdline-sim: --hard and --bot play the scene Play, --level Play or Menu\n");
         return kBadInput;
@@ -261,6 +306,27 @@ int main(int argc, char** argv) {
     if (!hl::Boot({dataDir, config, logLevel, resources}, &error)) {
         std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
         return 1;
+    }
+    if (!overlay.empty()) {
+        auto roots = hl::Resources::Roots();
+        roots.insert(roots.begin(), fs::absolute(overlay));
+        hl::Resources::SetRoots(roots);
+    }
+    if (balanceRun) {
+        balance.hard = hard;
+        if (*timeCapOption && timeCapOption->count() > 0) balance.timeCap = timeCap;
+        if (!overlay.empty()) balance.childArgs = {"--overlay", fs::absolute(overlay).string()};
+        if (!resources.empty())
+            balance.childArgs.insert(balance.childArgs.end(),
+                                     {"--resources", fs::absolute(resources).string()});
+        if (!config.empty())
+            balance.childArgs.insert(balance.childArgs.end(),
+                                     {"--config", fs::absolute(config).string()});
+        int status = hl::RunBalance(balance, &error);
+        if (status == hl::kBalanceCannotRun)
+            std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());
+        hl::Shutdown();
+        return status;
     }
     if (inBattle && !hl::LevelExists(battle, &error)) {
         std::fprintf(stderr, "holdline-sim: %s\n", error.c_str());

@@ -13,6 +13,7 @@
 #include "core/TouchController.h"
 #include "data/LevelDataController.h"
 #include "platform/base/Settings.h"
+#include "platform/net/HttpSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Resources.h"
@@ -145,8 +146,11 @@ void Master::CheckShowRatingDialog(std::function<void()> actionAfterClose) {
 }
 
 bool Master::isInternetConnected() {
-    // The connectivity probe comes with the HTTP client.
-    return false;
+    // Only whether the probe could be sent counts; its answer is not awaited.
+    net::HttpRequest probe;
+    probe.method = "HEAD";
+    probe.url = Settings::GetString("network.probe_url");
+    return net::HttpSystem::Client().Send(std::move(probe), nullptr, this).Started();
 }
 
 void Master::CheatCode() {

@@ -2,6 +2,7 @@
 
 #include "data/EnemyDataController.h"
 #include "data/LevelDataController.h"
+#include "data/ProductDataController.h"
 #include "data/QuestDataController.h"
 #include "data/RewardController.h"
 #include "data/SkillDataController.h"
@@ -21,6 +22,7 @@ void RegisterDataComponents() {
         .Field("maxTimeToShoot", &UnitDataController::maxTimeToShoot)
         .Field("minTimeToShoot", &UnitDataController::minTimeToShoot);
     registry.Register<EnemyDataController>("EnemyDataController");
+    registry.Register<ProductDataController>("ProductDataController");
     registry.Register<RewardController>("RewardController");
     registry.Register<SkillDataController>("SkillDataController")
         .Field("increasePercentPerUpgrade", &SkillDataController::increasePercentPerUpgrade)

@@ -270,3 +270,22 @@ TEST_F(MasterTest, CheatCodeGrantsCurrenciesTutorialsAndLevels) {
     EXPECT_FALSE(Prefs::HasKey("isTutorialDone_7"));
     Prefs::Close();
 }
+
+// ---------------------------------------------------------------- connectivity
+
+TEST_F(MasterTest, InternetCheckTellsWhetherTheProbeCouldBeSentWithoutWaiting) {
+    Master* m = engine.CreateObject("Master")->AddComponent<Master>();
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},
+        {"not an address", false},
+        {"ftp://127.0.0.1/", false},
+        // Nothing listens there: the request still started, and no answer is awaited.
+        {"http://127.0.0.1:9/", true},
+    };
+    for (const auto& [probe, connected] : cases) {
+        Settings::Set("network.probe_url", probe);
+        EXPECT_EQ(m->isInternetConnected(), connected) << probe;
+    }
+    engine.RunFrames(2);
+    Settings::Reset();
+}

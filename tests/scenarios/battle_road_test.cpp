@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #include "app/BotView.h"
 #include "app/Driver.h"
+#include "battle/BattleFixture.h"
 #include "battle/EnemyController.h"
 #include "battle/GameplayController.h"
 #include "battle/LaneController.h"
@@ -76,8 +77,23 @@ TEST_F(BattleRoadTest, TheReferenceBotWinsTheFirstLevelComfortablyAndIsPaidForIt
 
 // Level 9 is the first with the air strike; the mine and the freeze circle came before. Each skill
 // is dragged from its card and the game acts on it: a mine takes a position, an enemy freezes, a
-// rocket falls. The long battle also has units to upgrade.
+// rocket falls. The battle is the test's own, long and crowded (walkers and brutes three at a
+// time on four lanes), so that it also has units to upgrade whatever the shipped levels hold.
 TEST_F(BattleRoadTest, TheReferenceBotCallsInEverySkillByTouchOnceUnlocked) {
+    test::TestLevel crowded{.lanes = 4, .positions = 8, .allowedDead = 8, .gold = 500};
+    for (int w = 0; w < 3; ++w) {
+        std::vector<test::TestSequence> wave;
+        for (int i = 0; i < 7; ++i) {
+            test::TestSequence step{i == 0 ? 3.0f : 4.0f, {}};
+            for (int j = 0; j < 3; ++j)
+                step.enemies.push_back({(i + j) % 3 ? "01" : "04", (i * 2 + j) % 4 + 1});
+            wave.push_back(step);
+        }
+        crowded.waves.push_back(wave);
+    }
+    res_.dir.Write("Data/Levels/LevelData.xml",
+                   test::LevelDocument(std::vector<test::TestLevel>(9, crowded)));
+    Resources::ClearCache();
     Open(9);
     Bot bot(engine_);
     bool mineLaid = false, enemyFrozen = false, rocketFell = false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Driver.h"
@@ -152,29 +153,33 @@ TEST_F(EndingTest, AnEndingWithoutPagesGoesToTheTitleAfterTheBlack) {
 TEST_F(EndingTest, EndingPagesForReview) {
     const char* keep = std::getenv("HOLDLINE_TEST_SHOTS");
     if (!keep) GTEST_SKIP() << "set HOLDLINE_TEST_SHOTS to a folder to get the pictures";
-    ASSERT_TRUE(Renderer::Instance().AttachOffscreen(1280, 720));
     std::string error;
-    auto shot = [&](const std::string& name) {
-        engine_.Tick(test::kFrame);
-        ASSERT_TRUE(Renderer::Instance().SaveScreenshot(
-            std::filesystem::path(keep) / (name + ".png"), &error))
-            << error;
-    };
     UseShortLevels(1);
-    StartBattle(1);
-    ASSERT_NE(EndingController::StartEnding(), nullptr);
-    Run(2.5);
-    shot("ending_fading_to_black");
-    Run(3.6);
-    shot("ending_page_1_fading_in");
-    Run(1.6);
-    const int pages = static_cast<int>(Ending()->listSequences.size());
-    for (int i = 0; i < pages; ++i) {
-        shot("ending_page_" + std::to_string(i + 1));
-        ASSERT_TRUE(driver_.Tap("NextSequenceButton"));
-        Run(2.7);
+    // 16:9, a 19.5:9 phone, a 4:3 tablet and a 16:10 window.
+    for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}, {2048, 1536}, {1280, 800}}) {
+        const std::string size = "_" + std::to_string(w) + "x" + std::to_string(h);
+        ASSERT_TRUE(Renderer::Instance().AttachOffscreen(w, h));
+        auto shot = [&](const std::string& name) {
+            engine_.Tick(test::kFrame);
+            ASSERT_TRUE(Renderer::Instance().SaveScreenshot(
+                std::filesystem::path(keep) / (name + size + ".png"), &error))
+                << error;
+        };
+        StartBattle(1);
+        ASSERT_NE(EndingController::StartEnding(), nullptr);
+        Run(2.5);
+        shot("ending_fading_to_black");
+        Run(3.6);
+        shot("ending_page_1_fading_in");
+        Run(1.6);
+        const int pages = static_cast<int>(Ending()->listSequences.size());
+        for (int i = 0; i < pages; ++i) {
+            shot("ending_page_" + std::to_string(i + 1));
+            ASSERT_TRUE(driver_.Tap("NextSequenceButton"));
+            Run(2.7);
+        }
+        Renderer::Instance().Detach();
     }
-    Renderer::Instance().Detach();
 }
 
 }  // namespace

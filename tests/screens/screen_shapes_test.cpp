@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Driver.h"
 #include "battle/BattleFixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/window/Window.h"
+#include "screens/EndingController.h"
 #include "screens/UIControllerGameplay.h"
 
 namespace hl {
@@ -63,9 +65,10 @@ class ScreenShapesTest : public test::BattleFixture {
         return BlackEdges(png);
     }
     test::TempDir out_;
+    Driver driver_{engine_};
 };
 
-TEST_F(ScreenShapesTest, TitleAndBattleFillEveryShapeEdgeToEdge) {
+TEST_F(ScreenShapesTest, TitleMenuBattleAndEndingFillEveryShapeEdgeToEdge) {
     for (const Shape& shape : kShapes) {
         ASSERT_TRUE(Renderer::Instance().AttachOffscreen(shape.w, shape.h));
         std::string error;
@@ -73,9 +76,20 @@ TEST_F(ScreenShapesTest, TitleAndBattleFillEveryShapeEdgeToEdge) {
         Run(1.0);
         EXPECT_EQ(Shot(shape), "") << "title at " << shape.name;
 
+        ASSERT_TRUE(engine_.LoadSceneNow("Menu", &error)) << error;
+        Run(1.0);
+        EXPECT_EQ(Shot(shape), "") << "menu at " << shape.name;
+
         LoadBattle(12);
         Run(kTitleSeconds + 1.0);
         EXPECT_EQ(Shot(shape), "") << "battle at " << shape.name;
+
+        // The ending over the battle: after its fade to black, the first page.
+        ASSERT_NE(EndingController::StartEnding(), nullptr);
+        Run(5.0);
+        ASSERT_TRUE(driver_.Tap("NextSequenceButton"));
+        Run(3.0);
+        EXPECT_EQ(Shot(shape), "") << "ending at " << shape.name;
     }
 }
 

@@ -1,5 +1,6 @@
 """The ending generator writes the shipped pages and the overlay template, always the same bytes;
-the template shows every page, in order, each a full-canvas picture the cooker can read."""
+the template shows every page, in order, each a picture the cooker can read, drawn for any screen
+shape."""
 
 import filecmp
 import json
@@ -27,7 +28,9 @@ class EndingTest(unittest.TestCase):
                 self.assertTrue(filecmp.cmp(os.path.join(out, name), os.path.join(PAGES, name), shallow=False),
                                 f"{name} is not the generator's output")
                 root = ET.parse(os.path.join(out, name)).getroot()
-                self.assertEqual((root.get("width"), root.get("height")), ("1280", "720"), name)
+                # Drawn around the 1280 x 720 canvas, out to 21:9 and 4:3.
+                self.assertEqual((root.get("width"), root.get("height"), root.get("viewBox")),
+                                 ("1680", "960", "-200 -120 1680 960"), name)
             self.assertTrue(filecmp.cmp(os.path.join(out, "Ending.json"), TEMPLATE, shallow=False),
                             "Ending.json is not the generator's output")
             with open(TEMPLATE) as f:

@@ -49,9 +49,11 @@ def share(record, kinds):
     return sum(1 for _, k, _ in record["enemies"] if k in kinds) / len(record["enemies"])
 
 
-def threat(record):
+def threat(record, level):
+    """In level-1 walkers' hit points: the game grows every enemy's health with the level."""
     cost = dict(curve.COST, **{generate.JAMMER: 2.5})
-    return sum(cost[k] for _, k, _ in record["enemies"])
+    growth = curve.ENEMY_HEALTH_GROWTH ** (level - 1)
+    return sum(cost[k] for _, k, _ in record["enemies"]) * growth
 
 
 class LevelGeneratorTest(unittest.TestCase):
@@ -127,9 +129,16 @@ class LevelGeneratorTest(unittest.TestCase):
                 self.assertEqual(values, sorted(values))
                 self.assertGreater(values[-1], values[0])
         self.assertEqual(self.normal[-1]["NumberOfLanes"], 5)
-        threats = [threat(r) for r in self.normal]
-        for level in range(6, 41, 5):  # level to level it may breathe; over five it grows
-            self.assertGreater(threats[level - 1], threats[level - 6])
+        # The budget never falls and grows over the game; each level's enemies spend it to within
+        # the rounding of one enemy (the jammers come on top of it).
+        budget = [generate.linear(curve.THREAT, level) for level in range(1, 41)]
+        self.assertEqual(budget, sorted(budget))
+        self.assertGreater(budget[-1], 4 * budget[0])
+        for level, record in enumerate(self.normal, 1):
+            crowd = dict(record, enemies=[e for e in record["enemies"] if e[1] != generate.JAMMER])
+            one = max(curve.COST.values()) * curve.ENEMY_HEALTH_GROWTH ** (level - 1)
+            with self.subTest(level=level):
+                self.assertLessEqual(abs(threat(crowd, level) - budget[level - 1]), one)
 
     def test_every_hard_level_is_the_same_field_made_harder(self):
         for level, (normal, hard) in enumerate(zip(self.normal, self.hard), 1):
@@ -139,7 +148,7 @@ class LevelGeneratorTest(unittest.TestCase):
                 self.assertLess(hard["InitialGold"], normal["InitialGold"])
                 self.assertLess(hard["NumberOfUnitsAllowedDead"], normal["NumberOfUnitsAllowedDead"])
                 self.assertGreater(len(hard["enemies"]), len(normal["enemies"]))
-                self.assertGreater(threat(hard), 1.2 * threat(normal))
+                self.assertGreater(threat(hard, level), 1.2 * threat(normal, level))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the ending's illustrated pages and writes the overlay template that shows them.
 
-Pages (1280 x 720, the look of the title screen: dusk skies, a silhouetted city, sandbags and
+Pages (1680 x 960 around the 1280 x 720 canvas, so a 21:9 phone or a 4:3 tablet sees the scene to its
+edges; the look of the title screen: dusk skies, a silhouetted city, sandbags and
 crates with dark #2b1d0e rims, warm gradients, a vignette):
   Page_1  the last wave breaks: soldiers cheer on the barricade under searchlights, the city burns
   Page_2  dawn: the sun climbs over the quiet ruins, the flag stands on the barricade
@@ -19,7 +20,9 @@ import os
 import random
 import sys
 
-W, H = 1280, 720
+W, H = 1280, 720  # the canvas, in whose coordinates the scenes are laid out
+X0, Y0, FW, FH = -200, -120, 1680, 960  # the drawn area around it
+X1, Y1 = X0 + FW, Y0 + FH
 INK = "#2b1d0e"
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "Resources")
 PAGES_DIR = os.path.join(ROOT, "Textures", "UI", "Ending")
@@ -64,24 +67,32 @@ COMMON_DEFS = [
 
 def svg(defs, body):
     return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-            f'width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n<defs>\n' + "\n".join(COMMON_DEFS + defs) +
-            "\n</defs>\n" + "\n".join(body) + f'\n<rect width="{W}" height="{H}" fill="url(#vig)"/>\n</svg>\n')
+            f'width="{FW}" height="{FH}" viewBox="{X0} {Y0} {FW} {FH}">\n<defs>\n' + "\n".join(COMMON_DEFS + defs) +
+            "\n</defs>\n" + "\n".join(body) + f'\n{full_rect("url(#vig)")}\n</svg>\n')
+
+
+def full_rect(fill):
+    return f'<rect x="{X0}" y="{Y0}" width="{FW}" height="{FH}" fill="{fill}"/>'
 
 
 # ---------------------------------------------------------------- scenery pieces
 
 def stars(rng, count, top, bottom, opacity=1.0):
+    """`count` stars over the canvas' width between top and bottom, as many again per area beyond it (and
+    above it when the band starts at the canvas' top)."""
     out = []
+    top = Y0 if top <= 0 else top
+    count = round(count * FW * (bottom - top) / (W * (bottom - max(top, 0))))
     for _ in range(count):
-        out.append(f'<circle cx="{n(rng.uniform(0, W))}" cy="{n(rng.uniform(top, bottom))}" '
+        out.append(f'<circle cx="{n(rng.uniform(X0, X1))}" cy="{n(rng.uniform(top, bottom))}" '
                    f'r="{n(rng.uniform(0.7, 1.8))}" fill="#ffffff" opacity="{n(rng.uniform(0.3, 0.8) * opacity)}"/>')
     return out
 
 
-def skyline(rng, base, lo, hi, fill, windows=None, ruined=0.0, x0=-30):
+def skyline(rng, base, lo, hi, fill, windows=None, ruined=0.0, x0=X0 - 30):
     """A row of buildings standing on y = base; ruined buildings get broken tops."""
     out, x = [], x0
-    while x < W + 30:
+    while x < X1 + 30:
         w = rng.uniform(40, 110)
         top = base - rng.uniform(lo, hi)
         if rng.random() < ruined:
@@ -107,13 +118,13 @@ def skyline(rng, base, lo, hi, fill, windows=None, ruined=0.0, x0=-30):
 
 
 def hills(rng, y, amp, step, fill, stroke=None):
-    pts = [f"M-10,{H}", f"L-10,{y}"]
-    x = -10
-    while x < W + 10:
+    pts = [f"M{X0 - 10},{Y1}", f"L{X0 - 10},{y}"]
+    x = X0 - 10
+    while x < X1 + 10:
         nx = x + step * rng.uniform(0.7, 1.3)
         pts.append(f"Q{n((x + nx) / 2)},{n(y - amp * rng.uniform(0.4, 1.0))} {n(nx)},{n(y + rng.uniform(-4, 4))}")
         x = nx
-    pts.append(f"L{W + 10},{H} Z")
+    pts.append(f"L{X1 + 10},{Y1} Z")
     extra = f' stroke="{stroke}" stroke-width="3"' if stroke else ""
     return f'<path d="{" ".join(pts)}" fill="{fill}"{extra}/>'
 
@@ -227,7 +238,7 @@ def page_1():
             lin("city", [(0, "#2c1c36", None), (1, "#3a2238", None)]),
             lin("far", [(0, "#6a3452", None), (1, "#8a3e4e", None)]),
             lin("ground", [(0, "#3a2f22", None), (1, "#14100a", None)], y1=520, y2=720, units="userSpaceOnUse")]
-    b = [f'<rect width="{W}" height="{H}" fill="url(#sky)"/>']
+    b = [full_rect("url(#sky)")]
     b += stars(rng, 70, 0, 260)
     b += [beam(180, 560, -24), beam(1100, 560, 22), beam(640, 600, -6, 30)]
     b += skyline(rng, 520, 60, 150, "url(#far)", ruined=0.3)
@@ -235,7 +246,7 @@ def page_1():
         b.append(f'<circle cx="{x}" cy="{505}" r="{rng.randint(70, 110)}" fill="url(#fire)" opacity=".8"/>')
         b.append(smoke_column(x, 500, 120, 420, 0.9))
     b += skyline(rng, 540, 40, 200, "url(#city)", windows="#ffb347", ruined=0.45)
-    b.append(f'<rect x="0" y="530" width="{W}" height="190" fill="url(#ground)"/>')
+    b.append(f'<rect x="{X0}" y="530" width="{FW}" height="{Y1 - 530}" fill="url(#ground)"/>')
     # burst of the last explosion far off, and sparks
     b.append(f'<circle cx="930" cy="470" r="150" fill="url(#fire)" opacity=".55"/>')
     for _ in range(30):
@@ -245,7 +256,7 @@ def page_1():
     for x in (820, 930, 1060, 1160):
         b.append(f'<ellipse cx="{x}" cy="{rng.randint(566, 590)}" rx="{rng.randint(24, 34)}" ry="8" fill="#1a1418" opacity=".85"/>')
     # the barricade with its defenders, cheering
-    b += sandbags(-20, 700, 560, 5, rng)
+    b += sandbags(X0 - 20, 700, 560, 9, rng)
     for i, x in enumerate((80, 170, 275, 380, 490, 600)):
         b += soldier(x, 566, 1.05, arm_up=(i % 2 == 0), step=0)
     b.append(crate(700, 560, 90))
@@ -263,7 +274,7 @@ def page_2():
             lin("city", [(0, "#5a4060", None), (1, "#6a4858", None)]),
             lin("far", [(0, "#a07a96", None), (1, "#c08a86", None)]),
             lin("ground", [(0, "#6a5a3e", None), (1, "#2a2216", None)], y1=520, y2=720, units="userSpaceOnUse")]
-    b = [f'<rect width="{W}" height="{H}" fill="url(#sky)"/>']
+    b = [full_rect("url(#sky)")]
     b += stars(rng, 20, 0, 120, 0.5)
     b.append('<circle cx="760" cy="520" r="380" fill="url(#glow)"/>')
     b.append('<circle cx="760" cy="500" r="96" fill="url(#sun)"/>')
@@ -279,7 +290,7 @@ def page_2():
     b.append(smoke_column(300, 500, 70, 300, 0.35))
     b.append(smoke_column(1040, 500, 60, 260, 0.3))
     b += skyline(rng, 540, 40, 200, "url(#city)", ruined=0.5)
-    b.append(f'<rect x="0" y="530" width="{W}" height="190" fill="url(#ground)"/>')
+    b.append(f'<rect x="{X0}" y="530" width="{FW}" height="{Y1 - 530}" fill="url(#ground)"/>')
     # long morning shadows and the quiet barricade with its flag
     b += sandbags(300, 980, 590, 4, rng)
     b.append(crate(200, 620, 90))
@@ -302,13 +313,13 @@ def page_3():
             lin("tent", [(0, "#7a9030", None), (1, "#4a5a1c", None)]),
             lin("truck", [(0, "#7a8a3a", None), (1, "#4a5a22", None)]),
             rad("sun", [(0, "#fffbe0", 1), (0.6, "#fff0a0", 1), (1, "#ffe070", 1)])]
-    b = [f'<rect width="{W}" height="{H}" fill="url(#sky)"/>']
+    b = [full_rect("url(#sky)")]
     b.append('<circle cx="1060" cy="110" r="56" fill="url(#sun)"/>')
     for cx, cy, s in ((220, 130, 1.0), (640, 90, 0.8), (900, 200, 0.7)):
         for dx, dy, r in ((0, 0, 38), (40, -14, 46), (86, 0, 36), (40, 10, 40)):
             b.append(f'<circle cx="{n(cx + dx * s)}" cy="{n(cy + dy * s)}" r="{n(r * s)}" fill="#ffffff" opacity=".95"/>')
-    b.append('<path d="M-10,420 L140,330 L250,380 L420,300 L560,370 L720,310 L880,380 L1040,300 L1180,360 L1290,330 '
-             'L1290,460 L-10,460 Z" fill="#8aa0b8"/>')
+    b.append('<path d="M-210,420 L-130,350 L-40,390 L140,330 L250,380 L420,300 L560,370 L720,310 L880,380 L1040,300 '
+             'L1180,360 L1290,330 L1390,370 L1490,320 L1490,460 L-210,460 Z" fill="#8aa0b8"/>')
     b.append('<path d="M420,300 L450,318 L400,318 Z M1040,300 L1070,318 L1012,318 Z" fill="#ffffff"/>')
     b.append(hills(rng, 440, 40, 220, "url(#hill1)"))
     # the Town Center: barracks and houses at the end of the road
@@ -322,7 +333,7 @@ def page_3():
     b.append(flag(700, 440, 150, wave=3, scale=0.8))
     b.append(hills(rng, 520, 30, 260, "url(#hill2)"))
     # the road home
-    b.append(f'<path d="M560,450 Q600,450 640,450 L900,720 L320,720 Z" fill="url(#road)" stroke="#8a6a3e" stroke-width="2"/>')
+    b.append(f'<path d="M560,450 Q600,450 640,450 L1016,{Y1} L213,{Y1} Z" fill="url(#road)" stroke="#8a6a3e" stroke-width="2"/>')
     # tents beside the road
     for tx, ty, s in ((120, 560, 1.0), (1080, 580, 1.1)):
         b.append(f'<path d="M{tx},{ty} L{tx + 90 * s},{ty - 100 * s} L{tx + 180 * s},{ty} Z" fill="url(#tent)" '
@@ -330,9 +341,9 @@ def page_3():
         b.append(f'<path d="M{n(tx + 70 * s)},{ty} L{n(tx + 90 * s)},{n(ty - 60 * s)} L{n(tx + 110 * s)},{ty} Z" fill="#2e3a12"/>')
     # the column marching home, with its truck
     b.append('<ellipse cx="770" cy="612" rx="130" ry="12" fill="#2a3a12" opacity=".35"/>')
-    for _ in range(40):
-        gx, gy = rng.uniform(0, W), rng.uniform(540, 715)
-        if 300 < gx < 920 and gy > 470:
+    for _ in range(90):
+        gx, gy = rng.uniform(X0, X1), rng.uniform(540, Y1 - 5)
+        if 560 - (gy - 450) * 0.89 - 20 < gx < 640 + (gy - 450) * 0.97 + 20:  # the road
             continue
         b.append(f'<path d="M{n(gx)},{n(gy)} l-4,-10 M{n(gx)},{n(gy)} l0,-13 M{n(gx)},{n(gy)} l5,-9" '
                  f'stroke="#3e7a2a" stroke-width="2.2" stroke-linecap="round"/>')
@@ -359,7 +370,7 @@ def page_4():
             lin("ribbon", [(0, "#d8443a", None), (1, "#8a1e1a", None)]),
             lin("shield", [(0, "#dfe6ec", None), (0.5, "#9aa6b2", None), (1, "#6a7480", None)]),
             lin("olive", [(0, "#8aa03a", None), (1, "#4a5a1c", None)])]
-    b = [f'<rect width="{W}" height="{H}" fill="url(#sky)"/>']
+    b = [full_rect("url(#sky)")]
     b += stars(rng, 50, 0, 220)
     b.append('<circle cx="640" cy="520" r="520" fill="url(#glow)"/>')
     for i in range(18):
@@ -367,7 +378,8 @@ def page_4():
         b.append(f'<path d="M640,520 L{n(640 + math.cos(a - .03) * 1000)},{n(520 + math.sin(a - .03) * 1000)} '
                  f'L{n(640 + math.cos(a + .03) * 1000)},{n(520 + math.sin(a + .03) * 1000)} Z" fill="#fff6d0" opacity=".1"/>')
     b += skyline(rng, 560, 30, 110, "#5a3a56", ruined=0.4)
-    b.append(f'<path d="M-10,720 L-10,600 Q320,520 640,500 Q960,520 1290,600 L1290,720 Z" fill="url(#hill)" '
+    b.append(f'<path d="M-210,{Y1} L-210,650 Q-110,614 -10,600 Q320,520 640,500 Q960,520 1290,600 Q1390,614 1490,650 '
+             f'L1490,{Y1} Z" fill="url(#hill)" '
              f'stroke="{INK}" stroke-width="3"/>')
     # the medal: a ribbon and a shield with the star, in the look of the title's crest
     cy, R = 178, 78
@@ -381,10 +393,10 @@ def page_4():
             rot = math.degrees(math.atan2(-tx, ty))
             b.append(f'<ellipse cx="{n(lx)}" cy="{n(ly)}" rx="9" ry="20" transform="rotate({n(rot)} {n(lx)} {n(ly)})" '
                      f'fill="url(#olive)" stroke="{INK}" stroke-width="3"/>')
-    b.append(f'<path d="M592,10 L688,10 L672,{cy - 60} L640,{cy - 78} L608,{cy - 60} Z" fill="url(#ribbon)" stroke="{INK}" '
+    b.append(f'<path d="M592,{Y0 - 10} L688,{Y0 - 10} L672,{cy - 60} L640,{cy - 78} L608,{cy - 60} Z" fill="url(#ribbon)" stroke="{INK}" '
              f'stroke-width="4" stroke-linejoin="round"/>')
-    b.append(f'<path d="M616,10 L630,10 L626,{cy - 74} L614,{cy - 66} Z" fill="#ffe08a" opacity=".8"/>')
-    b.append(f'<path d="M650,10 L664,10 L666,{cy - 66} L654,{cy - 74} Z" fill="#ffe08a" opacity=".8"/>')
+    b.append(f'<path d="M616,{Y0 - 10} L630,{Y0 - 10} L626,{cy - 74} L614,{cy - 66} Z" fill="#ffe08a" opacity=".8"/>')
+    b.append(f'<path d="M650,{Y0 - 10} L664,{Y0 - 10} L666,{cy - 66} L654,{cy - 74} Z" fill="#ffe08a" opacity=".8"/>')
     b.append(f'<circle cx="640" cy="{cy}" r="{R}" fill="url(#gold)" stroke="{INK}" stroke-width="6"/>')
     b.append(f'<circle cx="640" cy="{cy}" r="{R - 18}" fill="url(#olive)" stroke="{INK}" stroke-width="4"/>')
     r = 46
@@ -397,8 +409,8 @@ def page_4():
     b.append(flag(640, 508, 170, wave=3, scale=0.95))
     for x, s in ((470, 0.95), (540, 1.0), (760, 1.0), (830, 0.95)):
         b += soldier(x, 512 + abs(x - 640) * 0.09, s, fill="#1a1418", arm_up=x > 700, rifle=x < 700)
-    b += sandbags(-60, 300, 630, 3, rng)
-    b += sandbags(980, 1340, 630, 3, rng)
+    b += sandbags(X0 - 60, 300, 630, 7, rng)
+    b += sandbags(980, X1 + 60, 630, 7, rng)
     return svg(defs, b)
 
 
@@ -427,15 +439,18 @@ def label(text, size, w, h, depth, **kw):
 def template(count):
     pages = []
     for i in range(count):
-        children = [node("Caption", (0, -300), [label(CAPTIONS[i], 36, 1100, 60, 3)])]
+        # The caption sits on a band across the bottom, which follows the screen's bottom edge.
+        caption = [node("CaptionBand", (0, 0), [{"type": "Picture", "picture": "Textures/UI/White", "size": [FW, 96],
+                                                 "color": [0.08, 0.05, 0.03, 0.62], "depth": 1}]),
+                   node("Caption", (0, 0), [label(CAPTIONS[i], 36, 1100, 60, 3)])]
         if i == count - 1:
-            children.append(node("TheEnd", (0, -214), [label("THE END", 64, 600, 90, 3, color="#ffd84a",
-                                                          outlineColor="#5a3308", outlineWidth=4)]))
+            caption.append(node("TheEnd", (0, 86), [label("THE END", 64, 600, 90, 3, color="#ffd84a",
+                                                         outlineColor="#5a3308", outlineWidth=4)]))
         pages.append(node(f"Sequence_{i + 1}", None, [
             {"type": "Panel", "depth": 2},
-            {"type": "Picture", "picture": f"Textures/UI/Ending/Page_{i + 1}", "size": [W, H], "depth": 0}],
-            [node("CaptionBand", (0, -300), [{"type": "Picture", "picture": "Textures/UI/White", "size": [W, 96],
-                                                "color": [0.08, 0.05, 0.03, 0.62], "depth": 1}])] + children))
+            {"type": "Picture", "picture": f"Textures/UI/Ending/Page_{i + 1}", "size": [FW, FH], "depth": 0}],
+            [node("CaptionRow", (0, -300), [{"type": "ScreenAnchor", "edge": "Bottom", "margin": 0,
+                                             "size": [W, 96]}], caption)]))
     return node("Ending", (0, 0), [{"type": "EndingController"}, {"type": "Panel", "depth": 0}], [
         node("Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 360, "depth": 60,
                                       "cullingMask": ["Ending"]}]),
@@ -447,6 +462,7 @@ def template(count):
         node("Sequences", None, [], pages),
         node("NextSequenceButton", (520, -292), [
             {"type": "Panel", "depth": 10},
+            {"type": "ScreenAnchor", "edge": "BottomRight"},
             {"type": "Picture", "picture": "Textures/UI/Button_Green", "size": [190, 76], "depth": 1},
             {"type": "Button", "target": "Ending", "message": "NextButton_OnClick"}], [
             node("Label", (-16, 2), [label("Next", 34, 120, 56, 3)]),

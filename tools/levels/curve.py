@@ -6,19 +6,28 @@ SEED = 1207  # lane choices and enemy order; the same seed always gives the same
 
 # Piecewise-linear curves over the level number: (level, value) control points.
 # THREAT is the level's enemy budget in walkers: each kind costs COST of it (the jammers apart).
-THREAT = [(1, 7), (2, 10), (3, 20), (5, 28), (6, 38), (8, 48), (12, 58), (20, 74), (30, 92), (40, 108)]
-GOLD = [(1, 200), (8, 300), (20, 420), (40, 600)]
+# Enemies' health grows by this factor per level in the game (EnemyDataController); THREAT counts
+# hit points of level-1 walkers, so a later level holds fewer, tougher enemies for the same budget.
+# Past level 34 the budget grows a little faster, so that each of the five waves holds an enemy.
+ENEMY_HEALTH_GROWTH = 1.05
+THREAT = [(1, 7), (2, 10), (3, 16), (5, 19), (8, 22), (12, 28), (20, 32), (30, 34), (34, 35.5),
+          (40, 41)]
+GOLD = [(1, 200), (8, 300), (20, 600), (40, 1400)]
 ALLOWED_DEAD = [(1, 5), (8, 8), (20, 10), (40, 12)]
-SEQUENCE_GAP = [(1, 6.6), (8, 4.0), (20, 3.4), (40, 2.8)]  # seconds between a wave's steps
+SEQUENCE_GAP = [(1, 6.0), (8, 3.6), (20, 3.0), (40, 2.6)]  # seconds between a wave's steps
 GROUP = [(1, 1.0), (3, 1.4), (6, 1.8), (13, 2.2), (26, 2.8), (40, 3.2)]  # enemies per step
 
 # Step curves: the value holds from its level on.
 LANES = [(1, 3), (3, 4), (6, 5)]
 POSITIONS = [(1, 6), (3, 7), (5, 8), (7, 9), (20, 10)]
-WAVES = [(1, 2), (3, 3), (6, 4), (13, 5), (26, 6)]
+# Later levels have more waves of fewer, tougher enemies: they last longer without coming denser.
+WAVES = [(1, 2), (11, 3), (20, 4), (30, 5)]
 
-FIRST_STEP = 3.0  # seconds before the first step of the battle
-WAVE_BREAK = 4.0  # before the first step of every later wave (counted once the lanes are clear)
+# Seconds before the first step of the battle, and before the first step of every later wave
+# (counted once the lanes are clear); longer in the later levels, whose battles grow longer by
+# their breaks rather than by a denser crowd.
+FIRST_STEP = [(1, 3.0), (20, 3.0), (40, 10.0)]
+WAVE_BREAK = [(1, 2.0), (20, 3.0), (30, 6.0), (40, 18.0)]
 
 # Each enemy kind debuts at a level and is featured there.
 DEBUTS = {"01": 1, "02": 2, "03": 4, "04": 5, "05": 7, "06": 8, "07": 12, "09": 17}
@@ -40,21 +49,24 @@ ANSWERS = {"01": ["01"], "02": ["02"], "03": ["03"], "04": ["04"], "05": ["05"],
            "07": ["07", "09"], "08": ["02", "04"]}
 # Featured and debuting kinds take these shares of the budget first, then join the others in
 # sharing the rest by weight.
-FEATURED_SHARE = 0.4  # split among the level's featured kinds
+FEATURED_SHARE = 0.5  # split among the level's featured kinds
 DEBUT_SHARE = 0.25  # for the new kind
 
-# Jammers: a few on their debut and on the sniper's level, then one (two from level 30).
-JAMMERS_FEATURED = 3
-JAMMERS_AFTER = [(17, 1), (30, 2)]
+# Jammers: one on their debut and on the sniper's level; none in the other normal levels.
+JAMMERS_FEATURED = 1
+JAMMERS_AFTER = [(17, 0)]
 
-# The hard variant of a level: same field, more and tougher enemies, quicker steps, less gold,
-# fewer losses allowed.
+# The hard variant of a level: the normal level's own steps, quicker, with more and tougher
+# enemies joining them; same field, less gold, fewer losses allowed.
 HARD = {
-    "threat": 1.3, "extra_threat": 2,
+    "threat": 2.0, "extra_threat": 10,
     "walker_weight": 0.6,  # walkers give way to the tougher kinds
     "gap": 0.8, "min_gap": 2.0,
-    "gold": 0.8,
-    "allowed_dead": 0.7, "min_allowed_dead": 2,
-    "group": 1.2,
+    # Seven tenths of the gold, as a curve over the level. Level 2 hands out the mine, with which
+    # the bot holds any crowd of the first kinds without a loss, and the bot met level 32's hard
+    # crowd without a loss too: both hard variants open with less gold instead.
+    "gold": [(1, 0.7), (2, 0.33), (3, 0.7), (31, 0.7), (32, 0.4), (33, 0.7)],
+    "allowed_dead": 0.6, "min_allowed_dead": 2,
     "jammers": 1,
+    "early_kinds": 2,  # meets the kinds that debut up to this many levels later
 }

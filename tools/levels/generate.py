@@ -54,6 +54,19 @@ def unit_unlocks():
     return {u.findtext("UnitID"): int(u.findtext("UnlockAtLevel")) for u in root.iter("Unit")}
 
 
+def unit_reaches():
+    """Unit id -> (UnlockAtLevel, Range), from the unit catalogue."""
+    root = ET.parse(UNIT_DOCUMENT).getroot()
+    return {u.findtext("UnitID"): (int(u.findtext("UnlockAtLevel")), float(u.findtext("Range")))
+            for u in root.iter("Unit")}
+
+
+def enemy_reach(kind):
+    root = ET.parse(ENEMY_DOCUMENT).getroot()
+    return next(float(e.findtext("Range")) for e in root.iter("Enemy")
+                if e.findtext("EnemyID") == kind)
+
+
 def enemy_kinds():
     root = ET.parse(ENEMY_DOCUMENT).getroot()
     return [e.findtext("EnemyID") for e in root.iter("Enemy")]
@@ -95,21 +108,25 @@ class Plan:
         dead = half_up(linear(curve.ALLOWED_DEAD, level))
         threat = linear(curve.THREAT, level)
         gap = linear(curve.SEQUENCE_GAP, level)
+        self.first_step = linear(curve.FIRST_STEP, level)
+        self.wave_break = linear(curve.WAVE_BREAK, level)
         group = linear(curve.GROUP, level)
         if h:
-            gold *= h["gold"]
+            gold *= linear(h["gold"], level)
             dead = min(dead - 1, max(h["min_allowed_dead"], half_up(dead * h["allowed_dead"])))
             threat = threat * h["threat"] + h["extra_threat"]
             gap = max(h["min_gap"], gap * h["gap"])
-            group *= h["group"]
         self.gold = half_up(gold / 10) * 10
         self.allowed_dead = dead
         self.threat = threat
         self.gap = gap
         self.group = min(group, self.lanes)
-        # The hard variant already meets the kinds that debut one level later.
-        seen = level + 1 if hard else level
-        self.kinds = [k for k, d in curve.DEBUTS.items() if d <= seen and k != JAMMER]
+        # The hard variant already meets the kinds that debut a few levels later, but none that
+        # stops out of the reach of every unit the player has by then.
+        seen = level + curve.HARD["early_kinds"] if hard else level
+        reach = max(r for at, r in unit_reaches().values() if at <= level)
+        self.kinds = [k for k, d in curve.DEBUTS.items()
+                      if d <= seen and k != JAMMER and (d <= level or enemy_reach(k) < reach)]
         self.debut = [k for k, d in curve.DEBUTS.items() if d == level]
         self.featured = sorted({k for uid, at in unlocks.items() if at == level
                                 for k in curve.ANSWERS[uid]})
@@ -145,7 +162,10 @@ class Plan:
         rest = self.threat - sum(fixed.values())
         wsum = sum(weights.values())
         budget = {k: fixed.get(k, 0) + rest * weights[k] / wsum for k in self.kinds}
-        enemies = {k: b / curve.COST[k] for k, b in budget.items()}
+        # The game grows every enemy's health with the level number; the budget is counted in
+        # hit points of level-1 walkers, so the grown enemies come fewer.
+        growth = curve.ENEMY_HEALTH_GROWTH ** (self.level - 1)
+        enemies = {k: b / (curve.COST[k] * growth) for k, b in budget.items()}
         counts = largest_remainder(enemies, half_up(sum(enemies.values())))
         jammers = self.jammers()
         if jammers:
@@ -180,6 +200,9 @@ def draw_level(plan, rng):
         if k in crowd:
             crowd.remove(k)
             crowd.insert(0, k)
+    if len(crowd) < plan.waves:
+        # An empty wave would stop the timetable in the game.
+        sys.exit(f"curve.py gives level {plan.level} {len(crowd)} enemies for {plan.waves} waves")
     sizes = split(len(crowd), plan.waves)
     waves, at = [], 0
     for n in sizes:
@@ -211,7 +234,7 @@ def draw_level(plan, rng):
             group = enemies[i:i + size]
             i += size
             if not steps:
-                time = curve.FIRST_STEP if w == 0 else curve.WAVE_BREAK
+                time = plan.first_step if w == 0 else plan.wave_break
             else:
                 time = plan.gap * (0.75 + 0.25 * len(group))
             steps.append((round(time, 1), list(zip(group, lanes_for(len(group))))))
@@ -219,17 +242,63 @@ def draw_level(plan, rng):
     return record
 
 
+def harden(normal, waves, plan, rng):
+    """The hard record: the normal level's own steps, quicker, with the hard plan's extra enemies
+    joining them (spread over the battle, on lanes the step leaves free) and its extra jammers in
+    waves that have none. The battle's opening step stays as it is (a debut comes alone)."""
+    have = {}
+    for steps in waves:
+        for _, enemies in steps:
+            for kind, _ in enemies:
+                have[kind] = have.get(kind, 0) + 1
+    want = plan.counts()
+    extra = [k for k in sorted(want) if k != JAMMER
+             for _ in range(max(0, want[k] - have.get(k, 0)))]
+    rng.shuffle(extra)
+    record = []
+    for w, steps in enumerate(waves):
+        record.append([(time if i == 0 else round(max(curve.HARD["min_gap"],
+                                                      time * curve.HARD["gap"]), 1),
+                        list(enemies)) for i, (time, enemies) in enumerate(steps)])
+    slots = [(w, i) for w, steps in enumerate(record) for i in range(len(steps))
+             if (w, i) != (0, 0) or not plan.debut]
+    used = {lane: 0 for lane in range(1, plan.lanes + 1)}
+    for steps in record:
+        for _, enemies in steps:
+            for _, lane in enemies:
+                used[lane] += 1
+    for n, kind in enumerate(extra):
+        w, i = slots[(n * len(slots)) // len(extra)]
+        enemies = record[w][i][1]
+        taken = {lane for _, lane in enemies}
+        free = [lane for lane in used if lane not in taken] or list(used)
+        lane = min(free, key=lambda lane: (used[lane], rng.random()))
+        used[lane] += 1
+        enemies.append((kind, lane))
+    jammers = want.get(JAMMER, 0) - have.get(JAMMER, 0)
+    for steps in reversed(record):
+        if jammers <= 0:
+            break
+        if any(kind == JAMMER for _, enemies in steps for kind, _ in enemies):
+            continue
+        _, enemies = steps[len(steps) // 2]
+        enemies.append((JAMMER, min(used, key=lambda lane: (used[lane], lane))))
+        jammers -= 1
+    return record
+
+
 def build(unlocks):
-    """(normal records, hard records): each (plan, waves)."""
-    lists = []
-    for hard in (False, True):
-        records = []
-        for level in range(1, curve.LEVELS + 1):
-            plan = Plan(level, hard, unlocks)
-            rng = random.Random(f"{curve.SEED}-{level}-{'hard' if hard else 'normal'}")
-            records.append((plan, draw_level(plan, rng)))
-        lists.append(records)
-    return lists
+    """(normal records, hard records): each (plan, waves). A hard record is its normal record
+    made harder, so that it is the same level."""
+    normal, hard = [], []
+    for level in range(1, curve.LEVELS + 1):
+        plan = Plan(level, False, unlocks)
+        waves = draw_level(plan, random.Random(f"{curve.SEED}-{level}-normal"))
+        normal.append((plan, waves))
+        tough = Plan(level, True, unlocks)
+        hard.append((tough, harden(plan, waves, tough,
+                                   random.Random(f"{curve.SEED}-{level}-hard"))))
+    return normal, hard
 
 
 # ---------------------------------------------------------------- the document

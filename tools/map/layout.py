@@ -1,18 +1,23 @@
 """The level map's geometry: the road the levels sit on and the forty slots along it.
 
 Map coordinates are the map content's own (design px, y up, origin where the content's position
-is measured). The scroll view is 1280 px wide and centred on its origin, and the content moves
-between x -54 (level 1 at the left) and x -2229 (level 40 at the right), so the drawn map spans
-x -600 .. 2880 and the slots keep about 90 px from either edge at the ends.
+is measured). The scroll view is centred on its origin and shows 1280 px on a 16:9 screen, up to
+1680 x 960 on wider or taller ones; the content moves between x -54 (level 1 at the left) and
+x -2229 (level 40 at the right). The core of the map, x -600 .. 2880 and 540 px tall, is what a
+16:9 screen shows at the two ends, and the slots keep about 90 px from its edges; the drawn map
+reaches 200 px further on either side and 960 px in height, so a 21:9 or a 4:3 screen sees more
+land at the ends and above and below the road, not the menu's backdrop.
 """
 import math
 
 LEVELS = 40
-MAP_LEFT, MAP_RIGHT = -600, 2880
-MAP_HALF_HEIGHT = 270  # the map is 540 px tall, centred on y 0
+CORE_LEFT, CORE_RIGHT = -600, 2880
+CORE_HALF_HEIGHT = 270
+MAP_LEFT, MAP_RIGHT = CORE_LEFT - 200, CORE_RIGHT + 200
+MAP_HALF_HEIGHT = 480  # the map is 960 px tall, centred on y 0
 FIRST_X, LAST_X = -500, 2780
 TILES = 4
-TILE_STEP = (MAP_RIGHT - MAP_LEFT) // TILES  # 870
+TILE_STEP = (MAP_RIGHT - MAP_LEFT) // TILES  # 970
 TILE_OVERLAP = 2  # tiles overlap so no seam shows at fractional scales
 
 # Where the battlefields change (the same ranges as the battle backdrops): first level of each.

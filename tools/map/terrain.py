@@ -7,8 +7,8 @@ import math
 import random
 
 import deco
-from layout import (MAP_HALF_HEIGHT, MAP_LEFT, MAP_RIGHT, TILE_OVERLAP, TILE_STEP, TILES, biome_edges,
-                    road_points, road_y, slots)
+from layout import (CORE_HALF_HEIGHT, CORE_LEFT, CORE_RIGHT, MAP_HALF_HEIGHT, MAP_LEFT, MAP_RIGHT, TILE_OVERLAP,
+                    TILE_STEP, TILES, biome_edges, road_points, road_y, slots)
 from svg import INK, document, f, hgrad
 
 W = MAP_RIGHT - MAP_LEFT
@@ -106,33 +106,53 @@ def _clear_of_road(x, y, margin):
     return abs(x - RIVER_X) > 60
 
 
-def _scatter(rng):
-    """(x, y, svg) of every decoration, to be drawn from the back (top of the map) forward."""
+def _scatter_in(rng, x0, x1, y0, y1, per_column):
+    """(x, y, svg) of decorations scattered over a region, in columns 55 .. 80 px apart."""
     items = []
-    x = MAP_LEFT + 20
-    while x < MAP_RIGHT - 10:
+    x = x0 + 20
+    while x < x1 - 10:
         b = biome_at(x)
-        for _ in range(5):
-            y = rng.uniform(-MAP_HALF_HEIGHT + 30, MAP_HALF_HEIGHT - 10)
+        for _ in range(per_column):
+            y = rng.uniform(y0, y1)
             px = x + rng.uniform(-30, 30)
             kind = deco.pick(b, rng)
             rise = deco.HEIGHT.get(kind, 20)
             margin = deco.MARGIN.get(kind, 50)
             clear = all(_clear_of_road(px, y + dy, margin) for dy in range(0, rise + 1, 20))
-            if clear and MAP_LEFT + 20 < px < MAP_RIGHT - 20:
+            if clear and x0 + 20 < px < x1 - 20:
                 items.append((px, y, deco.draw(kind, sx(px), sy(y), rng)))
         x += rng.uniform(55, 80)
+    return items
+
+
+def _scatter(rng):
+    """(x, y, svg) of every decoration, to be drawn from the back (top of the map) forward. The core
+    (what a 16:9 screen shows) comes first from `rng`; the land around it, seen on wider and taller
+    screens, from a generator of its own, so extending it leaves the core as it was."""
+    items = _scatter_in(rng, CORE_LEFT, CORE_RIGHT, -CORE_HALF_HEIGHT + 30, CORE_HALF_HEIGHT - 10, 5)
     for x, y, kind in [(-560, 60, "camp"), (-545, -150, "tent"), (2805, 150, "lair")]:
         items.append((x, y, deco.draw(kind, sx(x), sy(y), rng)))
+    around = random.Random(41)
+    for x0, x1, y0, y1, n in [(MAP_LEFT, MAP_RIGHT, CORE_HALF_HEIGHT + 10, MAP_HALF_HEIGHT - 10, 2),
+                              (MAP_LEFT, MAP_RIGHT, -MAP_HALF_HEIGHT + 30, -CORE_HALF_HEIGHT + 10, 2),
+                              (MAP_LEFT, CORE_LEFT + 20, -CORE_HALF_HEIGHT, CORE_HALF_HEIGHT, 5),
+                              (CORE_RIGHT - 20, MAP_RIGHT, -CORE_HALF_HEIGHT, CORE_HALF_HEIGHT, 5)]:
+        items += _scatter_in(around, x0, x1, y0, y1, n)
     items.sort(key=lambda it: -it[1])
     return items
 
 
-def _ground_texture(rng):
+def _ground_texture(rng, count=260, outside_core=False):
     out = []
-    for _ in range(260):
-        x = rng.uniform(MAP_LEFT, MAP_RIGHT)
-        y = rng.uniform(-MAP_HALF_HEIGHT, MAP_HALF_HEIGHT)
+    while len(out) < count:
+        if outside_core:
+            x = rng.uniform(MAP_LEFT, MAP_RIGHT)
+            y = rng.uniform(-MAP_HALF_HEIGHT, MAP_HALF_HEIGHT)
+            if CORE_LEFT < x < CORE_RIGHT and abs(y) < CORE_HALF_HEIGHT:
+                continue
+        else:
+            x = rng.uniform(CORE_LEFT, CORE_RIGHT)
+            y = rng.uniform(-CORE_HALF_HEIGHT, CORE_HALF_HEIGHT)
         b = biome_at(x)
         r = rng.uniform(30, 90)
         colour = GROUND_DARK[b] if rng.random() < 0.6 else "#ffffff"
@@ -149,6 +169,7 @@ def full_map():
             hgrad("roadline", _band_stops(ROAD_LINE), 0, W)]
     parts = [(None, f'<rect x="-10" y="-10" width="{W + 20}" height="{H + 20}" fill="url(#ground)"/>')]
     parts += _ground_texture(rng)
+    parts += _ground_texture(random.Random(42), 250, outside_core=True)
     river = _river_path()
     parts.append((RIVER_X, f'<path d="{river}" fill="none" stroke="{INK}" stroke-width="64"/>'
                            f'<path d="{river}" fill="none" stroke="#4aa3d8" stroke-width="56"/>'

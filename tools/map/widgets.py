@@ -62,22 +62,23 @@ def menu_button():
 
 
 def dock():
-    """The bar under the map, 1280 x 112: the upper bar's olive metal, with a steel trim on top."""
+    """The bar under the map, 1680 x 112 (wide enough for a 21:9 screen; the middle 1280 are what a 16:9
+    one shows): the upper bar's olive metal, with a steel trim on top."""
     defs = [vgrad("bar", [(0, "#6f8a2a"), (0.45, "#55681f"), (1, "#3c4a14")]),
             vgrad("trim", [(0, "#c9d1d6"), (1, "#6b767d")]),
             '<radialGradient id="rivet" cx="0.35" cy="0.3" r="0.8"><stop offset="0" stop-color="#e4eaee"/>'
             '<stop offset="1" stop-color="#6b757c"/></radialGradient>']
-    body = [f'<rect x="-4" y="14" width="1288" height="104" fill="url(#bar)" stroke="{INK}" stroke-width="4"/>']
-    for cx, cy, rx, ry in [(90, 60, 80, 14), (330, 86, 100, 12), (640, 58, 90, 10), (930, 88, 90, 12),
-                           (1180, 62, 80, 13)]:
+    body = [f'<rect x="-4" y="14" width="1688" height="104" fill="url(#bar)" stroke="{INK}" stroke-width="4"/>']
+    for cx, cy, rx, ry in [(40, 84, 70, 12), (290, 60, 80, 14), (530, 86, 100, 12), (840, 58, 90, 10),
+                           (1130, 88, 90, 12), (1380, 62, 80, 13), (1620, 80, 70, 12)]:
         body.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#3c4a14" opacity=".35"/>')
-    body.append('<rect x="-4" y="0" width="1288" height="16" fill="url(#trim)" stroke="#2b1d0e" stroke-width="3"/>')
-    x = 20.0
-    while x < 1280:
+    body.append('<rect x="-4" y="0" width="1688" height="16" fill="url(#trim)" stroke="#2b1d0e" stroke-width="3"/>')
+    x = 25.0
+    while x < 1680:
         body.append(f'<circle cx="{f(x)}" cy="9.3" r="3.6" fill="#2b1d0e" opacity=".45"/>'
                     f'<circle cx="{f(x)}" cy="8" r="3.6" fill="url(#rivet)" stroke="#2b1d0e" stroke-width="1.26"/>')
         x += 77.5
-    return "UI/Menu/Dock.svg", document(1280, 112, defs, body)
+    return "UI/Menu/Dock.svg", document(1680, 112, defs, body)
 
 
 def gift():

@@ -81,11 +81,16 @@ def quest_item():
 
 
 def quest_panel():
+    # The two columns of rows (1252 wide at full size) are drawn at 0.95, so the rows one touches keep
+    # clear of the screen's safe band (3 % of its width) at the sides.
+    scale = 0.95
+    list_quests = obj("ListQuests", (0, -48), [{"type": "Grid", "cellWidth": 626, "cellHeight": 106,
+                                                "maxPerLine": 5, "arrangement": 1, "pivot": [0.5, 0.5]}])
+    list_quests["scale"] = [scale, scale, 1]
     return obj("QuestPanel", (0, 0), [{"type": "Panel", "depth": 5}, {"type": "QuestPanelController"}], [
-        obj("Board", (0, -48), [pic("Textures/UI/Panel_Dark", (1264, 566), 0, borderMin=[20, 20],
+        obj("Board", (0, -48), [pic("Textures/UI/Panel_Dark", (1202, 538), 0, borderMin=[20, 20],
                                     borderMax=[20, 20])]),
-        obj("ListQuests", (0, -48), [{"type": "Grid", "cellWidth": 626, "cellHeight": 106,
-                                      "maxPerLine": 5, "arrangement": 1, "pivot": [0.5, 0.5]}]),
+        list_quests,
     ])
 
 

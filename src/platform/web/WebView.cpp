@@ -1,0 +1,23 @@
+#include "platform/web/WebView.h"
+
+#include "platform/web/HeadlessWebView.h"
+
+namespace hl {
+
+namespace {
+WebView::Factory& CurrentFactory() {
+    static WebView::Factory factory;
+    return factory;
+}
+}  // namespace
+
+std::unique_ptr<WebView> WebView::Create() {
+    if (const Factory& factory = CurrentFactory()) {
+        if (auto view = factory()) return view;
+    }
+    return std::make_unique<HeadlessWebView>();
+}
+
+void WebView::SetFactory(Factory factory) { CurrentFactory() = std::move(factory); }
+
+}  // namespace hl
