@@ -176,7 +176,7 @@ CARD = "UnitSelectGrid/#0"
 LESSONS = [
     # 0 build a unit: the level button on the map, a pause while the level starts, then the card
     [
-        step(0, "Your first battle! Tap level 1 on the map.", (0, -210), arrows("hand"),
+        step(0, "Your first battle! Tap level 1 on the map.", (60, -150), arrows("hand"),
              follow="LevelSelect_1", offset=(6, -14)),
         step(1),
         step(2, "Zombies are coming! Touch a soldier in the bar below.", (120, 195),
