@@ -95,8 +95,8 @@ TEST_F(QuestPanelTest, EachTouchClaimsOneStepOnceEvenWhenTappedTwiceOrFedRightAf
     // Quest "01": targets 50, 65, 84; rewards 80/2, 96/2, 115/2 stars/gems.
     quests_->SetProgressValue("01", 70);
     Open();
-    QuestItemController* first = Row("01");
-    ASSERT_TRUE(TapObject(first->gameObject()));
+    Ref<QuestItemController> first(Row("01"));
+    ASSERT_TRUE(first && TapObject(first->gameObject()));
     EXPECT_EQ(stats_->Star(), 80);
     EXPECT_EQ(stats_->Gem(), 2);
     EXPECT_EQ(QuestDataController::GetCurrentStep("01"), 1);
@@ -105,8 +105,9 @@ TEST_F(QuestPanelTest, EachTouchClaimsOneStepOnceEvenWhenTappedTwiceOrFedRightAf
     EXPECT_EQ(Text(notice->gemValueLabel), "2");
     EXPECT_EQ(Text(notice->starValueLabel), "80");
 
-    // A second tap lands on the notice's touch block; the old row, told again, pays nothing.
-    first->OnTouchIn();
+    // A second tap lands on the notice's touch block; the old row, told again while it still
+    // stands (the rebuild may already have removed it), pays nothing.
+    if (QuestItemController* old = first.Get()) old->OnTouchIn();
     Run(0.3);
     ASSERT_NE(Row("01"), nullptr);
     ASSERT_TRUE(TapObject(Row("01")->gameObject()));
