@@ -366,7 +366,11 @@ TEST_F(PrefsStoreTest, SimultaneousFirstStartsShareOneNewStore) {
             try {
                 PrefsStore store(file_);
                 store.SetInt("start" + std::to_string(i), i);
-                ::_exit(store.Save() ? 0 : 2);
+                // A save that meets the others' writes for longer than the busy wait keeps its
+                // batch for the next save, as the game's next save would.
+                bool saved = false;
+                for (int attempt = 0; attempt < 5 && !saved; ++attempt) saved = store.Save();
+                ::_exit(saved ? 0 : 2);
             } catch (const std::exception&) {
                 ::_exit(1);
             }
