@@ -65,7 +65,7 @@ save("Dialogs/PaymentOverlay", node("PaymentOverlay", [0, 48], [{"type": "Panel"
             node("Icon", [0, 2], [pic("Textures/UI/Icon_Close", [44, 44], 7)])])]),
     node("BlackPanel_BlockTouch", [0, 0], [pic(WHITE, SHADE, 0, color=[0, 0, 0, 0.65], raycastTarget=True), {"type": "BoxCollider2D", "size": SHADE}], active=False),
     node("Loading", [0, 0], [{"type": "Panel", "depth": 40, "alpha": 0}], children=[
-        node("LoadingShade", [0, 0], [pic(WHITE, SHADE, 0, color=[0, 0, 0, 0.55], raycastTarget=True)], active=False),
+        node("LoadingShade", [0, 0], [pic(WHITE, SHADE, 0, color=[0, 0, 0, 0.7], raycastTarget=True)], active=False),
         node("LoadingLabel", [0, -90], [label("Please wait...", [400, 50], 2, fs=30, outline="#000000", ow=2)], active=False),
         node("Spinner", [0, 10], [pic("Textures/UI/Shop/Spinner", [110, 110], 1)], active=False)]),
     {"prefab": "UI/Dialogs/PaymentMethodPage"},
@@ -76,6 +76,7 @@ save("Dialogs/PaymentOverlay", node("PaymentOverlay", [0, 48], [{"type": "Panel"
 save("Dialogs/ShopNotice", node("ShopNotice", [0, 268], [{"type": "Panel", "depth": 50, "alpha": 0}], children=[
     node("Reporter", [0, 300], [{"type": "Shop_Reporter"}], children=[
         node("View", [0, 0], active=False, children=[
+            node("Back", [0, 0], [pic(WHITE, [744, 60], 0, color=[0.12, 0.09, 0.05, 0.92])]),
             node("BG", [0, 0], [pic("Textures/UI/Panel_Dark", [760, 72], 1, borderMin=[20, 20], borderMax=[20, 20])]),
             node("Label", [0, 2], [label("", [720, 56], 2, font="Fonts/Body", fs=30, outline="#000000", ow=2)])])])]))
 
