@@ -73,7 +73,8 @@ save("Dialogs/PaymentOverlay", node("PaymentOverlay", [0, 48], [{"type": "Panel"
 ]))
 
 # ---------------- notice
-save("Dialogs/ShopNotice", node("ShopNotice", [0, 268], [{"type": "Panel", "depth": 50, "alpha": 0}], children=[
+# The notice drops from the top edge of the real screen, whatever its shape.
+save("Dialogs/ShopNotice", node("ShopNotice", [0, 268], [{"type": "Panel", "depth": 50, "alpha": 0}, {"type": "ScreenAnchor", "edge": "Top", "size": [760, 72]}], children=[
     node("Reporter", [0, 300], [{"type": "Shop_Reporter"}], children=[
         node("View", [0, 0], active=False, children=[
             node("Back", [0, 0], [pic(WHITE, [744, 60], 0, color=[0.12, 0.09, 0.05, 0.92])]),
