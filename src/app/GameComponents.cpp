@@ -7,6 +7,7 @@
 #include "core/StatsController.h"
 #include "data/DataComponents.h"
 #include "screens/ScreenComponents.h"
+#include "shop/ShopComponents.h"
 
 namespace hl {
 
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     RegisterAudioEffectComponents();
     RegisterDataComponents();
     RegisterScreenComponents();
+    RegisterShopComponents();
     RegisterBattleComponents();
 }
 
