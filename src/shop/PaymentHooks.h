@@ -18,8 +18,8 @@ class PaymentView {
     virtual void LoadingClose() = 0;
     // Slides the overlay in for a pack (the method page shows it).
     virtual void ShowOverlay(const ProductData& product) = 0;
-    // Slides the overlay out, hides the card form and the loading indicator. The payment page is
-    // already closed when this comes.
+    // Slides the overlay out and hides the card form. The payment page is already closed when
+    // this comes, and LoadingClose follows.
     virtual void HideOverlay() = 0;
     // The full-screen payment page; its events come back through the manager's page handlers.
     virtual void OpenPage(const std::string& url) = 0;

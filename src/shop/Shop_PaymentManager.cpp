@@ -188,6 +188,7 @@ void Shop_PaymentManager::ClosePayment() {
     DestroyWebView();
     isShow = false;
     View().HideOverlay();
+    View().LoadingClose();
 }
 
 void Shop_PaymentManager::StartPaymentPage(const std::string& url) {
