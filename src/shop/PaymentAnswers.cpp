@@ -58,6 +58,7 @@ void Shop_PaymentManager::OnOrderAnswer(int type, const std::string& appOrderId,
             Prefs::SetString(kPayUrlKey, url);
             Prefs::Save();
             orderProducts_[orderNo] = product;
+            if (type == payment::kCard) confirmOnQuery_.insert(orderNo);
             StartPaymentPage(url);
             View().LoadingClose();
         }
@@ -72,6 +73,7 @@ void Shop_PaymentManager::OnOrderAnswer(int type, const std::string& appOrderId,
             if (onPaymentError) onPaymentError();
             View().LoadingClose();
             orderProducts_[orderNo] = product;
+            confirmOnQuery_.insert(orderNo);
             CheckOrderStatus(orderNo);
         }
         isPaying = false;
@@ -109,9 +111,9 @@ void Shop_PaymentManager::OnQueryAnswer(const std::string& orderNo, const std::s
             View().SetReporter("Order Failed", 2);
             break;
         case 3: {
-            // Confirmed paid: a Cash App order, or an order whose page already reported success.
+            // Confirmed paid: a Cash App order, or one of ours that waits for this confirmation.
             const bool cashApp = result->DataText("source_group") == "citcon_cashapp";
-            if (cashApp || pageSucceeded_.count(orderNo)) {
+            if (cashApp || confirmOnQuery_.count(orderNo)) {
                 const auto bound = orderProducts_.find(orderNo);
                 Grant(orderNo, bound != orderProducts_.end() ? std::optional(bound->second)
                                                              : currentProductData);
@@ -179,7 +181,7 @@ void Shop_PaymentManager::CheckPayPalCallback(const std::string& url) {
         if (onPaymentSuccessd) onPaymentSuccessd();
         // The address alone proves nothing: the pack is granted when the service confirms the
         // order in the query's answer.
-        pageSucceeded_.insert(Prefs::GetString(kOrderNoKey));
+        confirmOnQuery_.insert(Prefs::GetString(kOrderNoKey));
         CheckOrderStatus("");
         ClosePayment();
     } else if (Contains(url, "paypal/cancel") || Contains(url, "payment/cancel")) {

@@ -88,8 +88,9 @@ class Shop_PaymentManager : public Component {
     // Packs of the orders accepted with a page, so an answer grants what was bought even when
     // the overlay has moved on to another pack.
     std::map<std::string, ProductData> orderProducts_;
-    // Orders whose page reached a success address; granted when the service confirms them.
-    std::set<std::string> pageSucceeded_;
+    // Orders the query grants once the service confirms them paid: PayPal orders whose page
+    // reached a success address, card orders that went through a verification page.
+    std::set<std::string> confirmOnQuery_;
 };
 
 }  // namespace hl

@@ -487,6 +487,54 @@ TEST_F(PaymentManagerTest, AnOrderIsGrantedOnceAcrossPageQueryAndRestart) {
     EXPECT_EQ(StoredGems(), 300);
 }
 
+TEST_F(PaymentManagerTest, TheQueryGrantsOnlyOrdersItMayConfirm) {
+    const struct {
+        const char* name;
+        int type;
+        const char* answer;
+        const char* group;
+        int grants;
+    } cases[] = {
+        // A card paid on its verification page is granted once the service confirms it.
+        {"card page", payment::kCard, nullptr, "credit_card", 1},
+        // A card still being processed is granted when a later query confirms it.
+        {"card pending", payment::kCard, R"({"status":1,"data":{"step":"wait","order_no":"K9"}})",
+         "credit_card", 1},
+        {"cash app", payment::kCashApp, nullptr, "citcon_cashapp", 1},
+        {"cash app order of another group", payment::kCashApp, nullptr, "paypal", 0},
+        // A PayPal order whose page never reached a success address.
+        {"paypal closed", payment::kPayPal, nullptr, "paypal", 0},
+    };
+    int order = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string orderNo = "O" + std::to_string(++order);
+        const char* path = c.type == payment::kCard     ? kCardPath
+                           : c.type == payment::kPayPal ? kPayPalPath
+                                                        : kCashAppPath;
+        service_.Set(path, {200, c.answer ? c.answer : PageAnswer(orderNo)});
+        service_.Set(kQueryPath, {200, QueryAnswer(1, c.group)});
+        const int grantsBefore = granter_.grants;
+        pay_->OpenPayment(GemPack());
+        pay_->initPayment(c.type, &kCard);
+        Serve(service_.Count() + (c.answer ? 2 : 1));
+        if (!c.answer) {
+            pay_->OnShouldClose();
+            Serve(service_.Count() + 1);
+        }
+        EXPECT_EQ(granter_.grants, grantsBefore);  // not yet confirmed
+        service_.Set(kQueryPath, {200, QueryAnswer(3, c.group)});
+        pay_->CheckOrderStatus(c.answer ? "K9" : orderNo);
+        Serve(service_.Count() + 1);
+        EXPECT_EQ(granter_.grants - grantsBefore, c.grants);
+    }
+    // With no order stored, closing the page asks about the empty order number.
+    Prefs::DeleteKey("order_no");
+    pay_->OnShouldClose();
+    Serve(service_.Count() + 1);
+    EXPECT_EQ(service_.Requests().back().params.find("order_no")->second, "");
+}
+
 TEST(PaidOrders, TheMarkCommitsWithTheCurrenciesOrNotAtAll) {
     test::TempDir dir;
     Prefs::Open(dir.path() / "prefs.db");
