@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "data/ProductData.h"
+#include "platform/scene/GameObject.h"
+#include "shop/PaymentHooks.h"
+#include "shop/PaymentProtocol.h"
+#include "shop/PaymentSettings.h"
+#include "shop/PaymentTransport.h"
+
+namespace hl {
+
+// The web payment client of the menu scene: creates card, PayPal and Cash App orders with the
+// payment service, queries order states, watches the payment page's addresses and grants a pack
+// once per order the service confirmed. The overlay, notices and web view are reached through
+// `view`, the grant through `granter`; both are plugged in by the scene.
+class Shop_PaymentManager : public Component {
+  public:
+    // The card form's fields by name ("FirstName", "CardNumber", ...); held in memory only.
+    using InputData = std::map<std::string, std::string>;
+
+    static Shop_PaymentManager* Instance;
+
+    // Store keys of the payment under way.
+    static constexpr const char* kOrderNoKey = "order_no";
+    static constexpr const char* kPayUrlKey = "currentPay_url";
+    static constexpr const char* kSignatureKey = "Current_signature";
+
+    PaymentSettings settings;  // read when created
+    PaymentView* view = nullptr;
+    PackGranter* granter = nullptr;
+
+    std::optional<ProductData> currentProductData;
+    bool isPaying = false;
+    bool isShow = false;
+    int64_t timestamp = 0;
+    std::function<void()> onPaymentSuccessd, onPaymentCanceld, onPaymentError;
+
+    // The device identifier, read once.
+    static const std::string& UDID();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Orders: type 1 card (with the form's data), 3 PayPal, 6 Cash App. Ignored while a payment
+    // is under way.
+    void initPayment(int type, const InputData* InputData = nullptr);
+    void OpenPaypalPage() { initPayment(payment::kPayPal); }
+    // Queries an order's state; an empty number queries the stored order. Closes the page.
+    void CheckOrderStatus(const std::string& orderId);
+
+    // Overlay and page.
+    void OpenPayment(const ProductData& Data);
+    void ClosePayment();
+    void StartPaymentPage(const std::string& url);
+    void DestroyWebView();
+    bool HasPage() const { return pageOpen_; }
+
+    // Web view events, wired by the page's owner.
+    void OnPageStarted(const std::string& url);
+    void OnPageFinished(int statusCode, const std::string& url);
+    // The player closes the page; the view may close.
+    bool OnShouldClose();
+    void OnLoadingErrorReceived(int errorCode, const std::string& errorMessage);
+    void CheckPayPalCallback(const std::string& url);
+
+  private:
+    payment::PaymentTransport& Transport();
+    std::string ApiUrl(int type) const;
+    payment::Params OrderParams(int type, const ProductData& product, const InputData* input,
+                                const std::string& appOrderId) const;
+    void OnOrderAnswer(int type, const std::string& appOrderId, const ProductData& product,
+                       const std::string& text);
+    void OnQueryAnswer(const std::string& orderNo, const std::string& text);
+    void EndRefused(const std::string& message);
+    void Grant(const std::string& orderNo, const std::optional<ProductData>& product);
+    PaymentView& View();
+
+    std::optional<payment::PaymentTransport> transport_;
+    bool pageOpen_ = false;
+    // Packs of the orders accepted with a page, so an answer grants what was bought even when
+    // the overlay has moved on to another pack.
+    std::map<std::string, ProductData> orderProducts_;
+    // Orders the query grants once the service confirms them paid: PayPal orders whose page
+    // reached a success address, card orders that went through a verification page.
+    std::set<std::string> confirmOnQuery_;
+};
+
+}  // namespace hl
