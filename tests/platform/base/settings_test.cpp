@@ -242,7 +242,7 @@ TEST_F(SettingsTest, ShippedDefaultsParseAndHoldNoSecrets) {
     EXPECT_FALSE(Settings::GetBool("window.fullscreen", true));
     EXPECT_EQ(Settings::GetInt("game.target_frame_rate"), 60);
     EXPECT_EQ(Settings::GetInt("rating.times_level_complete_to_show"), 5);
-    EXPECT_EQ(Settings::GetString("payment.address"), "http://127.0.0.1:8089");
+    EXPECT_EQ(Settings::GetString("payment.address"), "http://127.0.0.1:8089/api/v1/");
     EXPECT_FALSE(Settings::GetString("store.link_google_play").empty());
     for (const char* key :
          {"payment.app_key", "payment.signing_secret", "payment.decryption_key"}) {
