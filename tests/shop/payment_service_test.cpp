@@ -139,6 +139,10 @@ TEST_F(PaymentServiceTest, AnswersOrdersPlainOrEnciphered) {
             ASSERT_EQ(result->status, 200);
             // Enciphered answers must not contain "status", or the client takes them as plain.
             EXPECT_EQ(result->body.find("status") == std::string::npos, encipher);
+            if (encipher) {
+                // Whole cipher blocks: the client strips the zero fill.
+                EXPECT_EQ(crypto::Base64Decode(result->body).value_or("x").size() % 16, 0u);
+            }
             const Json answer = Answer(result);
             ASSERT_TRUE(answer.is_object()) << result->body;
             EXPECT_EQ(answer["status"], 1);

@@ -195,10 +195,12 @@ struct Handlers {
 
     void AnswerOrder(httplib::Response& res, const Json& answer) {
         const std::string plain = answer.dump();
+        // Enciphered answers are zero-filled to whole cipher blocks, which the client strips.
+        const std::string filled = plain + std::string((16 - plain.size() % 16) % 16, '\0');
         if (s.config_.fault == Fault::WrongKey) {
-            res.set_content(EncipherAnswer(plain, s.wrongKey_), "text/plain");
+            res.set_content(EncipherAnswer(filled, s.wrongKey_), "text/plain");
         } else if (s.config_.encipherOrders) {
-            res.set_content(EncipherAnswer(plain, s.config_.decryptKey), "text/plain");
+            res.set_content(EncipherAnswer(filled, s.config_.decryptKey), "text/plain");
         } else {
             res.set_content(plain, "application/json");
         }
