@@ -65,6 +65,12 @@ TEST_F(PaymentServiceTest, RefusesRequestsThatBreakTheFormatOrTheSignature) {
         "{\"is_organic\":0,\"device_platform\":\"Linux\",\"device_system\":\"x\",\"device_id\":"
         "\"other\"}";
     auto shortCard = CardRequest(keys_, "400000000000000");
+    auto upperNonce = PayPalRequest(keys_);
+    upperNonce["nonce"] = "0A1B2C3D-0000-4000-8000-000000000000";
+    auto foreignOrderId = PayPalRequest(keys_);
+    foreignOrderId["app_order_id"] = "2027-1-21767312000654321-device-2";
+    auto separatedOrderId = PayPalRequest(keys_);
+    separatedOrderId["app_order_id"] = "2027-1-2-1767312000-654321-device-1";
     const struct {
         const char* name;
         const char* endpoint;
@@ -85,6 +91,12 @@ TEST_F(PaymentServiceTest, RefusesRequestsThatBreakTheFormatOrTheSignature) {
          "Unexpected parameter: first_name"},
         {"device data of another device", "payments/citcon_cashapp",
          Signed(cashAppForeignDevice, keys_.secret), "Invalid app_data"},
+        {"nonce not in lowercase", "payments/paypal", Signed(upperNonce, keys_.secret),
+         "Invalid nonce"},
+        {"order id of another device", "payments/paypal", Signed(foreignOrderId, keys_.secret),
+         "Invalid app_order_id"},
+        {"order id with separators", "payments/paypal", Signed(separatedOrderId, keys_.secret),
+         "Invalid app_order_id"},
         {"card number of 15 digits", "payments/credit_card", Signed(shortCard, keys_.secret),
          "Invalid card number"},
         {"declined card", "payments/credit_card",

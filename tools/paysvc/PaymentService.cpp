@@ -116,6 +116,18 @@ bool DeviceDataValid(const std::string& text, const std::string& appUserId) {
            data["device_system"].is_string() && data["device_id"] == appUserId;
 }
 
+constexpr const char* kUuid = "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}";
+
+// The local date "yyyy-M-d", the Unix seconds and a six-digit number run together, then "-" and
+// the player's identifier.
+bool AppOrderIdValid(const std::string& id, const std::string& appUserId) {
+    const std::string tail = "-" + appUserId;
+    if (id.size() <= tail.size() || id.compare(id.size() - tail.size(), tail.size(), tail) != 0) {
+        return false;
+    }
+    return Matches(id.substr(0, id.size() - tail.size()), "[0-9]{4}-[0-9]{1,2}-[0-9]{17,18}");
+}
+
 std::string CardProblem(const Json& params) {
     if (!Matches(Text(params, "card_number"), "[0-9]{16}")) return "Invalid card number";
     if (!Matches(Text(params, "cvc"), "[0-9]{3}")) return "Invalid security code";
@@ -231,6 +243,10 @@ struct Handlers {
         }
         const std::string appUserId = Text(params, "app_user_id");
         if (appUserId.empty()) return Refused("Missing user");
+        if (!Matches(Text(params, "nonce"), kUuid)) return Refused("Invalid nonce");
+        if (!AppOrderIdValid(Text(params, "app_order_id"), appUserId)) {
+            return Refused("Invalid app_order_id");
+        }
         if (sourceGroup == "citcon_cashapp" &&
             !DeviceDataValid(Text(params, "app_data"), appUserId)) {
             return Refused("Invalid app_data");
@@ -280,6 +296,7 @@ struct Handlers {
         }
         if (Text(params, "app_key") != s.config_.appKey) return Refused("Invalid app_key");
         if (!SignatureValid(params, s.config_.secret)) return Refused("Invalid signature");
+        if (!Matches(Text(params, "nonce"), kUuid)) return Refused("Invalid nonce");
         const std::optional<Order> order = s.FindOrder(Text(params, "order_no"));
         if (!order || order->appUserId != Text(params, "app_user_id")) {
             return Refused("Order not found");
