@@ -9,13 +9,6 @@
 
 #include "paysvc/PaymentService.h"
 
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace hl::paysvc;
     CLI::App app{"Local stand-in for the web payment service (loopback only)"};
@@ -49,17 +42,24 @@ int main(int argc, char** argv) {
     config.page = *parsedPage;
     config.encipherOrders = !plain;
 
+    // Blocked before the server's threads start, so they inherit the mask and the signal reaches
+    // the sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     PaymentService service(config);
     if (!service.Start()) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", config.port);
         return 1;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::printf("payment service at %s (fault %s)\n", service.ApiUrl().c_str(),
                 FaultName(config.fault));
     std::fflush(stdout);
-    while (!stopRequested) pause();
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
     service.Stop();
     return 0;
 }
