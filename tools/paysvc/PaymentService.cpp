@@ -7,9 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <regex>
 #include <utility>
 
 #include "paysvc/Pages.h"
