@@ -5,6 +5,8 @@
 #include "platform/device/Device.h"
 #include "platform/net/HttpSystem.h"
 #include "platform/store/Prefs.h"
+#include "shop/ShopPaymentView.h"
+#include "shop/Shop_PaymentOverlay.h"
 
 namespace hl {
 
@@ -50,6 +52,30 @@ PaymentView& Shop_PaymentManager::View() {
 void Shop_PaymentManager::Awake() {
     Instance = this;
     settings = PaymentSettings::Read();
+    InstallScreens();
+}
+
+void Shop_PaymentManager::InstallScreens() {
+    ownView_ = std::make_unique<ShopPaymentView>(*this);
+    ownGranter_ = std::make_unique<IAPPackGranter>();
+    view = ownView_.get();
+    granter = ownGranter_.get();
+    PaymentHooks::initPayment = [this](int type) {
+        // The pack cards open the overlay directly; the order is for the pack it shows.
+        if (Shop_PaymentOverlay* o = Shop_PaymentOverlay::Instance.Get())
+            if (o->currentProductData) currentProductData = *o->currentProductData;
+        initPayment(type);
+    };
+    PaymentHooks::destroyWebView = [this] { DestroyWebView(); };
+}
+
+void Shop_PaymentManager::RemoveScreens() {
+    PaymentHooks::initPayment = nullptr;
+    PaymentHooks::destroyWebView = nullptr;
+    if (view == ownView_.get()) view = nullptr;
+    if (granter == ownGranter_.get()) granter = nullptr;
+    ownView_.reset();
+    ownGranter_.reset();
 }
 
 void Shop_PaymentManager::Start() {
@@ -59,6 +85,7 @@ void Shop_PaymentManager::Start() {
 
 void Shop_PaymentManager::OnDestroy() {
     DestroyWebView();
+    RemoveScreens();
     if (Instance == this) Instance = nullptr;
 }
 

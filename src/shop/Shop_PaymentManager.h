@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,7 +84,13 @@ class Shop_PaymentManager : public Component {
     void Grant(const std::string& orderNo, const std::optional<ProductData>& product);
     PaymentView& View();
 
+    void InstallScreens();
+    void RemoveScreens();
+
     std::optional<payment::PaymentTransport> transport_;
+    // The shop's screens and store grant, used unless something else was plugged in.
+    std::unique_ptr<PaymentView> ownView_;
+    std::unique_ptr<PackGranter> ownGranter_;
     bool pageOpen_ = false;
     // Packs of the orders accepted with a page, so an answer grants what was bought even when
     // the overlay has moved on to another pack.

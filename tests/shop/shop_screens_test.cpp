@@ -27,12 +27,13 @@ class ShopScreensTest : public test::PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
         PaymentHooks::Reset();
+        SystemBrowser::opener = [this](const std::string& a) { opened_.push_back(a); };
+        ASSERT_NE(Open("ShopPanel"), nullptr);
+        // The screens alone: the payment client the panel installed is replaced by recorders.
         PaymentHooks::initPayment = [this](int type) { orders_.push_back(type); };
         PaymentHooks::destroyWebView = [this] { ++pagesClosed_; };
         PaymentHooks::showCardForm = [this] { ++cardFormsShown_; };
         PaymentHooks::hideCardForm = [this] { ++cardFormsHidden_; };
-        SystemBrowser::opener = [this](const std::string& a) { opened_.push_back(a); };
-        ASSERT_NE(Open("ShopPanel"), nullptr);
         Run(0.2);
         overlay_ = Shop_PaymentOverlay::Instance.Get();
         ASSERT_NE(overlay_, nullptr);

@@ -90,6 +90,7 @@ save("Panels/ShopPanel", node("ShopPanel", [0, 0], [{"type": "Panel", "depth": 5
     node("ContactUs", [568, 185], [pic("Textures/UI/Button_Round_Blue", [64, 64], 2), {"type": "Button"}, {"type": "Main_ContactUs"}], children=[
         node("Label", [0, 3], [label("@", [50, 50], 3, fs=34, outline="#123a66")])]),
     node("IAPManager", [0, 0], [{"type": "IAPManager", "prod": [{"prodID": i, "prodValue": v} for i, v in PROD]}]),
+    node("PaymentManager", [0, 0], [{"type": "Shop_PaymentManager"}]),
     {"prefab": "UI/Dialogs/PaymentOverlay"},
     {"prefab": "UI/Dialogs/ShopNotice"},
 ]))
