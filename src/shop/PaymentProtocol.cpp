@@ -17,6 +17,8 @@ namespace {
 
 // Card data never leaves the request body.
 bool IsCardSecret(std::string_view key) { return key == "card_number" || key == "cvc"; }
+// The application key is one of the settings' secrets: requests carry it, logs never do.
+bool IsLogSecret(std::string_view key) { return IsCardSecret(key) || key == "app_key"; }
 
 std::string Trim(std::string_view text) {
     const char* ws = " \t\r\n\v\f";
@@ -86,14 +88,14 @@ std::string GetSignature(const Params& data, std::string_view secret) {
 std::string LogSafe(const Params& data) {
     Params safe = Params::object();
     for (const auto& [key, value] : data.items())
-        if (!IsCardSecret(key)) safe[key] = value;
+        if (!IsLogSecret(key)) safe[key] = value;
     return safe.dump();
 }
 
 std::string LogSafe(const std::map<std::string, std::string>& data) {
     nlohmann::ordered_json safe = nlohmann::ordered_json::object();
     for (const auto& [key, value] : data)
-        if (!IsCardSecret(key)) safe[key] = value;
+        if (!IsLogSecret(key)) safe[key] = value;
     return safe.dump();
 }
 

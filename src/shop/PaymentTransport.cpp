@@ -29,7 +29,9 @@ void PaymentTransport::NetWork_Get(const std::string& url, const Params& Params,
     net::HttpRequest request;
     request.method = "GET";
     request.url = url + "?" + QueryText(Params);
-    spdlog::info("GET URL: {}", request.url);
+    payment::Params logged = Params;
+    logged.erase("app_key");
+    spdlog::info("GET URL: {}?{}", url, QueryText(logged));
     request.headers = {{"authorization", Header}, {"Content-Type", "application/json"}};
     Send(std::move(request), std::move(callback), isDecypher, false);
 }
