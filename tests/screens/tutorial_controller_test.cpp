@@ -197,6 +197,7 @@ TEST_F(TutorialControllerTest, ALessonCutShortBySceneChangeResumesOrCountsAsNotD
         engine_.Tick(1.0 / 60);
         TutorialController* before = Master::Tutorial.Get();
         ASSERT_NE(before, nullptr);
+        const Ref<TutorialController> old(before);
         before->CheckAndFinishTutorial(-1);
         Prefs::DeleteKey("isTutorialDone_" + std::to_string(c.lesson));
         ASSERT_TRUE(before->CheckAndStartTutorial(c.lesson));
@@ -207,7 +208,8 @@ TEST_F(TutorialControllerTest, ALessonCutShortBySceneChangeResumesOrCountsAsNotD
         EXPECT_EQ(engine_.ActiveSceneName(), c.scene);
         TutorialController* after = Master::Tutorial.Get();
         ASSERT_NE(after, nullptr);
-        EXPECT_NE(after, before);
+        // The old scene's controller is gone (a new one may even take its address).
+        EXPECT_FALSE(old);
         EXPECT_FALSE(Done(c.lesson)) << "a cut lesson is never stored as done";
         int overlays = 0;
         for (GameObject* root : engine_.Roots())
