@@ -17,6 +17,7 @@
 #include "shop/Shop_PaymentManager.h"
 #include "shop/Shop_PaymentOverlay.h"
 #include "shop/Shop_Reporter.h"
+#include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
 
 namespace hl {
@@ -65,15 +66,14 @@ class ShopPurchaseTest : public test::PanelFixture {
         Shop_PaymentOverlay* overlay = Shop_PaymentOverlay::Instance.Get();
         ASSERT_TRUE(Tap(Child(&overlay->gameObject(), "Btn_PayPal")));
     }
-    // Runs frames until no request or page load is under way and the payment has ended.
+    // Runs frames until no request or page load is under way and the payment has ended, within
+    // ten seconds of wall time (the service answers in real time, whatever the frames).
     void Settle() {
-        for (int i = 0; i < 600; ++i) {
-            Run(0.05);
-            if (net::HttpSystem::Client().PendingCount() == 0 &&
-                !Shop_PaymentManager::Instance->isPaying &&
-                !Shop_PaymentManager::Instance->HasPage())
-                break;
-        }
+        EXPECT_TRUE(test::RunFramesUntil(engine_, [] {
+            return net::HttpSystem::Client().PendingCount() == 0 &&
+                   !Shop_PaymentManager::Instance->isPaying &&
+                   !Shop_PaymentManager::Instance->HasPage();
+        })) << "the payment did not settle";
         Run(0.2);
     }
     std::string NoticeText() { return Text(&Shop_Reporter::Instance->gameObject(), "Label"); }
