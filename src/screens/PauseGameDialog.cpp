@@ -4,6 +4,7 @@
 #include "core/AudioController.h"
 #include "core/Master.h"
 #include "platform/scene/Time.h"
+#include "screens/UIController.h"
 
 namespace hl {
 
@@ -58,14 +59,7 @@ void PauseGameDialog::ReplayButton_OnClick() {
 }
 
 void PauseGameDialog::ChangeStatusAudioButton_OnClick(GameObject* go) {
-    Master::PlaySoundButtonClick();
-    AudioController* audio = Master::Audio.Get();
-    if (audio && go) {
-        if (go->name == "BGSoundButton")
-            audio->ToggleSound();
-        else if (go->name == "BGMusicButton")
-            audio->ToggleBackgroundMusic();
-    }
+    ToggleAudioSwitch(go, "BGSoundButton", "BGMusicButton");
     SetSetting();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/AudioController.h"
 #include "core/Master.h"
 #include "core/SceneCameras.h"
 #include "platform/animation/Tween.h"
@@ -113,6 +114,17 @@ Label* ScreenLabel(GameObject* root, const char* screen, const char* name) {
     Label* label = part ? part->GetComponent<Label>() : nullptr;
     if (part && !label) spdlog::error("{}: \"{}\" has no Label", screen, name);
     return label;
+}
+
+void ToggleAudioSwitch(const GameObject* pressed, std::string_view soundSwitch,
+                       std::string_view musicSwitch) {
+    Master::PlaySoundButtonClick();
+    AudioController* audio = Master::Audio.Get();
+    if (!pressed || !audio) return;
+    if (pressed->name == soundSwitch)
+        audio->ToggleSound();
+    else if (pressed->name == musicSwitch)
+        audio->ToggleBackgroundMusic();
 }
 
 // ---------------------------------------------------------------- creation

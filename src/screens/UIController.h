@@ -130,4 +130,9 @@ GameObject* FindObjectIncludingInactive(const std::string& name);
 GameObject* ScreenPart(GameObject* root, const char* screen, const char* name);
 Label* ScreenLabel(GameObject* root, const char* screen, const char* name);
 
+// A sound or music switch was pressed: the click, then the channel the switch's name picks is
+// toggled (the screens name their switches differently).
+void ToggleAudioSwitch(const GameObject* pressed, std::string_view soundSwitch,
+                       std::string_view musicSwitch);
+
 }  // namespace hl

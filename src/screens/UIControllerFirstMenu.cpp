@@ -7,6 +7,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "screens/SystemBrowser.h"
+#include "screens/UIController.h"
 
 namespace hl {
 
@@ -72,14 +73,7 @@ void UIControllerFirstMenu::OpenExitDialog() {
 }
 
 void UIControllerFirstMenu::ToggleAudioSettingButton_OnClick(GameObject* go) {
-    Master::PlaySoundButtonClick();
-    AudioController* audio = Master::Audio.Get();
-    if (go && audio) {
-        if (go->name == "Sound")
-            audio->ToggleSound();
-        else if (go->name == "Music")
-            audio->ToggleBackgroundMusic();
-    }
+    ToggleAudioSwitch(go, "Sound", "Music");
     SetSettings();
 }
 

@@ -191,14 +191,7 @@ void HomePanelController::FreeRewardButton_OnClick() {
 }
 
 void HomePanelController::ToggleAudioSettingButton_OnClick(GameObject* go) {
-    Master::PlaySoundButtonClick();
-    AudioController* audio = Master::Audio.Get();
-    if (go && audio) {
-        if (go->name == "Sound")
-            audio->ToggleSound();
-        else if (go->name == "Music")
-            audio->ToggleBackgroundMusic();
-    }
+    ToggleAudioSwitch(go, "Sound", "Music");
     SetSettings();
 }
 
