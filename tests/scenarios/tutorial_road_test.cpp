@@ -29,6 +29,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/Prefs.h"
+#include "scenarios/RoadFixture.h"
 #include "screens/SystemBrowser.h"
 #include "screens/TutorialController.h"
 #include "screens/TutorialStep.h"
@@ -40,19 +41,10 @@ namespace {
 
 using TI = TutorialsIndex;
 
-class TutorialRoadTest : public ::testing::Test {
+class TutorialRoadTest : public test::RoadFixture {
   protected:
     void SetUp() override {
-        RegisterPlatformComponents();
-        RegisterGameComponents();
-        Master::ResetForTests();
-        UIController::Dialog::Reset();
-        SceneCameras::Reset();
-        SystemBrowser::Reset();
-        Prefs::Open(dir_.path() / "holdline.db");
-        Random::Seed(7);
-        engine_ = std::make_unique<Engine>();
-        driver_ = std::make_unique<Driver>(*engine_);
+        RoadFixture::SetUp();
         if (const char* dir = std::getenv("HOLDLINE_TEST_SHOTS")) {
             shots_ = dir;
             ASSERT_TRUE(Renderer::Instance().AttachOffscreen(1280, 720));
@@ -60,11 +52,7 @@ class TutorialRoadTest : public ::testing::Test {
     }
     void TearDown() override {
         if (!shots_.empty()) Renderer::Instance().Detach();
-        engine_->SendApplicationQuit();
-        driver_.reset();
-        engine_.reset();
-        Prefs::Close();
-        Clock::UseSystem();
+        RoadFixture::TearDown();
     }
     TutorialController* Tutorial() const { return Master::Tutorial.Get(); }
     bool Running(int lesson, int step) const {
@@ -89,9 +77,6 @@ class TutorialRoadTest : public ::testing::Test {
         return at && driver_->TapAt(*at);
     }
 
-    test::TempDir dir_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Driver> driver_;
     std::filesystem::path shots_;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Widgets.h"
+#include "scenarios/RoadFixture.h"
 #include "screens/SystemBrowser.h"
 #include "screens/UIController.h"
 #include "screens/menu/HomePanelController.h"
@@ -27,26 +28,8 @@
 namespace hl {
 namespace {
 
-class WholeRoadTest : public ::testing::Test {
+class WholeRoadTest : public test::RoadFixture {
   protected:
-    void SetUp() override {
-        RegisterPlatformComponents();
-        RegisterGameComponents();
-        Master::ResetForTests();
-        UIController::Dialog::Reset();
-        SceneCameras::Reset();
-        SystemBrowser::Reset();
-        Prefs::Open(dir_.path() / "holdline.db");
-        Random::Seed(7);
-        engine_ = std::make_unique<Engine>();
-        driver_ = std::make_unique<Driver>(*engine_);
-    }
-    void TearDown() override {
-        engine_->SendApplicationQuit();
-        driver_.reset();
-        engine_.reset();
-        Prefs::Close();
-    }
     // The map's button of a level, or null while the slot holds none.
     LevelButton* ButtonOf(int level) {
         HomePanelController* home =
@@ -62,10 +45,6 @@ class WholeRoadTest : public ::testing::Test {
                 if (auto* button = child->GetComponent<LevelButton>()) return button;
         return nullptr;
     }
-
-    test::TempDir dir_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Driver> driver_;
 };
 
 TEST_F(WholeRoadTest, ANewPlayerWinsLevelOneAndFindsItOnTheMapWithLevelTwoOpen) {
