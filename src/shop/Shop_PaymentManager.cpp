@@ -4,6 +4,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/net/HttpSystem.h"
+#include "platform/net/Uri.h"
 #include "platform/store/Prefs.h"
 #include "shop/ShopPaymentView.h"
 #include "shop/Shop_PaymentOverlay.h"
@@ -166,6 +167,14 @@ void Shop_PaymentManager::initPayment(int type, const InputData* InputData) {
     if (type != payment::kCard && type != payment::kPayPal && type != payment::kCashApp) return;
     if (!currentProductData) {
         spdlog::warn("Payment not started: no pack chosen");
+        return;
+    }
+    if (!net::IsPrivateTransport(settings.PayUrl)) {
+        // Card details and the signed order would cross the network in the clear.
+        spdlog::error(
+            "Payment not started: payment.address must be an https address (plain http only to "
+            "this machine)");
+        View().SetReporter(kServiceUnavailable, 0);
         return;
     }
     isPaying = true;

@@ -32,6 +32,8 @@ class Shop_PaymentManager : public Component {
     static constexpr const char* kOrderNoKey = "order_no";
     static constexpr const char* kPayUrlKey = "currentPay_url";
     static constexpr const char* kSignatureKey = "Current_signature";
+    // The notice when the service's address is missing or unsafe to send an order to.
+    static constexpr const char* kServiceUnavailable = "Payment service unavailable";
 
     PaymentSettings settings;  // read when created
     PaymentView* view = nullptr;

@@ -170,6 +170,21 @@ TEST_F(PaymentManagerTest, EachOrderTypeSendsItsFieldsInOrderSignedAndADoublePre
     }
 }
 
+TEST_F(PaymentManagerTest, AnOrderIsNeverSentInTheClearOverTheNetwork) {
+    for (const char* address : {"http://pay.example/api/v1/", ""}) {
+        SCOPED_TRACE(address);
+        view_.Reset();
+        pay_->settings.PayUrl = address;
+        pay_->initPayment(payment::kCard, &kCard);
+        engine_.RunFrames(3);
+        EXPECT_EQ(service_.Count(), 0u);
+        EXPECT_FALSE(pay_->isPaying);
+        EXPECT_EQ(view_.loadingShown, 0);
+        ASSERT_EQ(view_.notices.size(), 1u);
+        EXPECT_EQ(view_.notices[0], std::make_pair(std::string("Payment service unavailable"), 0));
+    }
+}
+
 TEST_F(PaymentManagerTest, OrderAnswerBranches) {
     Settings::LoadFromString("[network]\ntimeout_seconds = 0.5\n", "test.toml");
     const std::string pageAnswer = PageAnswer("P7");

@@ -19,4 +19,8 @@ std::string EscapeForm(std::string_view text);
 // names when read from the page at `base`; none when either is not a usable address.
 std::optional<std::string> ResolveUrl(std::string_view base, std::string_view reference);
 
+// Whether what is sent to `url` is safe from the network between: an https address, or a plain
+// http one whose host is this machine (localhost, 127.x.x.x, [::1]).
+bool IsPrivateTransport(std::string_view url);
+
 }  // namespace hl::net

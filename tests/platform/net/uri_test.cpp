@@ -48,5 +48,24 @@ TEST(Uri, ResolvesLinksAndRedirectTargetsAgainstThePage) {
     EXPECT_FALSE(net::ResolveUrl("not an address", "x").has_value());
 }
 
+TEST(Uri, OnlyHttpsOrThisMachineCountsAsPrivateTransport) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://pay.example/api/v1/", true},
+        {"HTTPS://pay.example", true},
+        {"http://127.0.0.1:8089/api/v1/", true},
+        {"http://127.8.9.10/", true},
+        {"http://localhost/api", true},
+        {"http://[::1]:8089/", true},
+        {"http://pay.example/api/v1/", false},
+        {"http://127.0.0.1.evil.example/", false},
+        {"http://127.0.0.1@evil.example/", false},
+        {"http://1270.0.0.1/", false},
+        {"ftp://127.0.0.1/", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const auto& [url, safe] : cases) EXPECT_EQ(net::IsPrivateTransport(url), safe) << url;
+}
+
 }  // namespace
 }  // namespace hl
