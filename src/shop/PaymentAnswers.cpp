@@ -63,6 +63,7 @@ void Shop_PaymentManager::OnOrderAnswer(int type, const std::string& appOrderId,
         }
     } else {
         const std::string orderNo = result->DataText("order_no");
+        if (!orderNo.empty()) orderProducts_[orderNo] = product;
         if (result->DataText("step") == "complete") {
             if (onPaymentSuccessd) onPaymentSuccessd();
             View().SetReporter("Payment Succeed", 1);
@@ -71,7 +72,6 @@ void Shop_PaymentManager::OnOrderAnswer(int type, const std::string& appOrderId,
         } else {
             if (onPaymentError) onPaymentError();
             View().LoadingClose();
-            if (!orderNo.empty()) orderProducts_[orderNo] = product;
             CheckOrderStatus(orderNo);
         }
         isPaying = false;

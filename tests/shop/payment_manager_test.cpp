@@ -468,6 +468,10 @@ TEST_F(PaymentManagerTest, AnOrderIsGrantedOnceAcrossPageQueryAndRestart) {
         pay_->initPayment(payment::kCard, &kCard);
         Serve(service_.Count() + 1);
     }
+    // ... and then confirms in a query.
+    service_.Set(kQueryPath, {200, QueryAnswer(3, "credit_card")});
+    pay_->CheckOrderStatus("K1");
+    Serve(service_.Count() + 1);
     EXPECT_EQ(granter_.grants, 3);
     EXPECT_EQ(StoredGems(), 300);
 
@@ -479,6 +483,7 @@ TEST_F(PaymentManagerTest, AnOrderIsGrantedOnceAcrossPageQueryAndRestart) {
     EXPECT_EQ(StoredGems(), 300);
     for (const char* orderNo : {"P1", "C1", "K1"}) EXPECT_TRUE(payment::WasGranted(orderNo));
     pay_ = NewManager();
+    service_.Set(kQueryPath, {200, QueryAnswer(3, "citcon_cashapp")});
     pay_->CheckOrderStatus("C1");
     Serve(service_.Count() + 1);
     pay_->initPayment(payment::kCard, &kCard);
