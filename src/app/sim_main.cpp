@@ -15,6 +15,7 @@
 #include "app/Bot.h"
 #include "app/Driver.h"
 #include "platform/base/Random.h"
+#include "platform/net/HttpSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
@@ -122,7 +123,14 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
             return false;
         }
         if (verb == "wait") {
-            driver.Seconds(std::stod(rest));
+            // Frames stay 1/60 s, but while a request is out each frame also gives the network up
+            // to a frame of wall time, so an answer from a live server can arrive in the wait.
+            const int frames = static_cast<int>(std::stod(rest) / hl::Driver::kFrame + 0.5);
+            for (int i = 0; i < frames; ++i) {
+                driver.Frames(1);
+                hl::net::HttpClient& http = hl::net::HttpSystem::Client();
+                if (http.PendingCount() > 0) http.Wait(static_cast<int>(hl::Driver::kFrame * 1000));
+            }
             return true;
         }
         if (verb == "shot") return Shot(rest);
@@ -210,10 +218,12 @@ int main(int argc, char** argv) {
                    "screen size WxH in pixels the run is laid out for and screenshots are drawn "
                    "at, e.g. 2340x1080, 2048x1536 (at least 320x180)")
         ->capture_default_str();
-    app.add_option("--do", steps,
-                   "after the run, steps in order: tap:NAME, hover:NAME, hold:NAME:SECONDS, "
-                   "wheel:NAME:NOTCHES (negative: down), wait:SECONDS, back "
-                   "(Escape), list (print what tap can reach), shot:FILE.png");
+    app.add_option(
+        "--do", steps,
+        "after the run, steps in order: tap:NAME, hover:NAME, hold:NAME:SECONDS, "
+        "wheel:NAME:NOTCHES (negative: down), wait:SECONDS (also lets answers of network "
+        "requests under way arrive), back "
+        "(Escape), list (print what tap can reach), shot:FILE.png");
     app.add_flag("--list", list,
                  "at the end, print the names of the buttons a tap can reach, one a line");
     auto* levelOption = app.add_option(

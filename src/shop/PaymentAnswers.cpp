@@ -58,12 +58,12 @@ void Shop_PaymentManager::OnOrderAnswer(int type, const std::string& appOrderId,
             Prefs::SetString(kPayUrlKey, url);
             Prefs::Save();
             orderProducts_[orderNo] = product;
-            if (type == payment::kCard) confirmOnQuery_.insert(orderNo);
             StartPaymentPage(url);
             View().LoadingClose();
         }
     } else {
         const std::string orderNo = result->DataText("order_no");
+        if (!orderNo.empty()) orderProducts_[orderNo] = product;
         if (result->DataText("step") == "complete") {
             if (onPaymentSuccessd) onPaymentSuccessd();
             View().SetReporter("Payment Succeed", 1);
@@ -72,8 +72,6 @@ void Shop_PaymentManager::OnOrderAnswer(int type, const std::string& appOrderId,
         } else {
             if (onPaymentError) onPaymentError();
             View().LoadingClose();
-            orderProducts_[orderNo] = product;
-            confirmOnQuery_.insert(orderNo);
             CheckOrderStatus(orderNo);
         }
         isPaying = false;
@@ -111,13 +109,13 @@ void Shop_PaymentManager::OnQueryAnswer(const std::string& orderNo, const std::s
             View().SetReporter("Order Failed", 2);
             break;
         case 3: {
-            // Confirmed paid: a Cash App order, or one of ours that waits for this confirmation.
-            const bool cashApp = result->DataText("source_group") == "citcon_cashapp";
-            if (cashApp || confirmOnQuery_.count(orderNo)) {
-                const auto bound = orderProducts_.find(orderNo);
-                Grant(orderNo, bound != orderProducts_.end() ? std::optional(bound->second)
-                                                             : currentProductData);
-            }
+            // Confirmed paid: an order accepted from this client in this run grants its own
+            // pack, whatever its channel; a Cash App order from elsewhere (an earlier run) the
+            // pack on the overlay. Any other order is only reported.
+            if (const auto bound = orderProducts_.find(orderNo); bound != orderProducts_.end())
+                Grant(orderNo, bound->second);
+            else if (result->DataText("source_group") == "citcon_cashapp")
+                Grant(orderNo, currentProductData);
             View().SetReporter("Order Succeed", 2);
             spdlog::info("订单处理成功");
             break;
@@ -181,7 +179,6 @@ void Shop_PaymentManager::CheckPayPalCallback(const std::string& url) {
         if (onPaymentSuccessd) onPaymentSuccessd();
         // The address alone proves nothing: the pack is granted when the service confirms the
         // order in the query's answer.
-        confirmOnQuery_.insert(Prefs::GetString(kOrderNoKey));
         CheckOrderStatus("");
         ClosePayment();
     } else if (Contains(url, "paypal/cancel") || Contains(url, "payment/cancel")) {

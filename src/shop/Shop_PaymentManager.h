@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "data/ProductData.h"
@@ -94,12 +93,10 @@ class Shop_PaymentManager : public Component {
     std::unique_ptr<PaymentView> ownView_;
     std::unique_ptr<PackGranter> ownGranter_;
     bool pageOpen_ = false;
-    // Packs of the orders accepted with a page, so an answer grants what was bought even when
-    // the overlay has moved on to another pack.
+    // Packs of the orders the service accepted from this client in this run. A query that
+    // reports one of them paid grants its pack, even when the overlay has moved on to another
+    // pack or the player closed the page before its return address loaded.
     std::map<std::string, ProductData> orderProducts_;
-    // Orders the query grants once the service confirms them paid: PayPal orders whose page
-    // reached a success address, card orders that went through a verification page.
-    std::set<std::string> confirmOnQuery_;
 };
 
 }  // namespace hl

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,9 +25,16 @@ struct PaymentKeys {
         std::to_string(1000000000000000ULL + std::stoull(crypto::RandomHex(12), nullptr, 16));
 };
 
+// The service refuses requests whose timestamp is far from its clock.
+inline int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // The order requests as the client builds them, members in the client's order, unsigned.
 inline Json CardRequest(const PaymentKeys& keys, const std::string& cardNumber) {
-    return Json{{"timestamp", 1767312000},
+    return Json{{"timestamp", NowSeconds()},
                 {"nonce", crypto::NewUuid()},
                 {"app_key", keys.appKey},
                 {"app_user_id", "device-1"},
@@ -55,7 +64,7 @@ inline Json PayPalRequest(const PaymentKeys& keys) {
                 {"state", ""},
                 {"app_key", keys.appKey},
                 {"app_user_id", "device-1"},
-                {"timestamp", 1767312000},
+                {"timestamp", NowSeconds()},
                 {"nonce", crypto::NewUuid()},
                 {"app_data", ""},
                 {"app_remake", ""},
@@ -63,7 +72,7 @@ inline Json PayPalRequest(const PaymentKeys& keys) {
 }
 
 inline Json CashAppRequest(const PaymentKeys& keys) {
-    return Json{{"timestamp", 1767312000},
+    return Json{{"timestamp", NowSeconds()},
                 {"nonce", crypto::NewUuid()},
                 {"app_key", keys.appKey},
                 {"app_user_id", "device-1"},
@@ -110,7 +119,7 @@ class PaymentServiceTest : public ::testing::Test {
     Json Query(const std::string& orderNo, const std::string& user = "device-1") {
         const Json params = Signed(Json{{"order_no", orderNo},
                                         {"app_user_id", user},
-                                        {"timestamp", "1767312000"},
+                                        {"timestamp", std::to_string(NowSeconds())},
                                         {"nonce", crypto::NewUuid()},
                                         {"app_key", keys_.appKey}},
                                    keys_.secret);

@@ -483,6 +483,10 @@ TEST_F(PaymentManagerTest, AnOrderIsGrantedOnceAcrossPageQueryAndRestart) {
         pay_->initPayment(payment::kCard, &kCard);
         Serve(service_.Count() + 1);
     }
+    // ... and then confirms in a query.
+    service_.Set(kQueryPath, {200, QueryAnswer(3, "credit_card")});
+    pay_->CheckOrderStatus("K1");
+    Serve(service_.Count() + 1);
     EXPECT_EQ(granter_.grants, 3);
     EXPECT_EQ(StoredGems(), 300);
 
@@ -494,6 +498,7 @@ TEST_F(PaymentManagerTest, AnOrderIsGrantedOnceAcrossPageQueryAndRestart) {
     EXPECT_EQ(StoredGems(), 300);
     for (const char* orderNo : {"P1", "C1", "K1"}) EXPECT_TRUE(payment::WasGranted(orderNo));
     pay_ = NewManager();
+    service_.Set(kQueryPath, {200, QueryAnswer(3, "citcon_cashapp")});
     pay_->CheckOrderStatus("C1");
     Serve(service_.Count() + 1);
     pay_->initPayment(payment::kCard, &kCard);
@@ -502,46 +507,62 @@ TEST_F(PaymentManagerTest, AnOrderIsGrantedOnceAcrossPageQueryAndRestart) {
     EXPECT_EQ(StoredGems(), 300);
 }
 
-TEST_F(PaymentManagerTest, TheQueryGrantsOnlyOrdersItMayConfirm) {
+TEST_F(PaymentManagerTest, AConfirmedOrderGrantsWhenAcceptedInThisRunOrFromCashApp) {
     const struct {
         const char* name;
-        int type;
-        const char* answer;
+        int type;            // 0: never ordered by this client, asked about directly
+        const char* answer;  // the order answer; none: a page for the order
+        bool restarted;      // a new client asks after the one that ordered has gone
         const char* group;
         int grants;
     } cases[] = {
-        // A card paid on its verification page is granted once the service confirms it.
-        {"card page", payment::kCard, nullptr, "credit_card", 1},
-        // A card still being processed is granted when a later query confirms it.
+        // A card paid on its verification page.
+        {"card page", payment::kCard, nullptr, false, "credit_card", 1},
+        // A card still being processed, confirmed by a later query.
         {"card pending", payment::kCard, R"({"status":1,"data":{"step":"wait","order_no":"K9"}})",
-         "credit_card", 1},
-        {"cash app", payment::kCashApp, nullptr, "citcon_cashapp", 1},
-        {"cash app order of another group", payment::kCashApp, nullptr, "paypal", 0},
-        // A PayPal order whose page never reached a success address.
-        {"paypal closed", payment::kPayPal, nullptr, "paypal", 0},
+         false, "credit_card", 1},
+        {"cash app", payment::kCashApp, nullptr, false, "citcon_cashapp", 1},
+        // The pack follows the order, whatever channel the service names.
+        {"cash app order reported as another group", payment::kCashApp, nullptr, false, "paypal",
+         1},
+        // Paid on the page, closed before the return address loaded.
+        {"paypal closed", payment::kPayPal, nullptr, false, "paypal", 1},
+        {"paypal order of an earlier run", payment::kPayPal, nullptr, true, "paypal", 0},
+        {"paypal order asked about directly", 0, nullptr, false, "paypal", 0},
+        {"card order asked about directly", 0, nullptr, false, "credit_card", 0},
+        // Cash App orders are granted whoever asks (the pack on the overlay).
+        {"cash app order asked about directly", 0, nullptr, false, "citcon_cashapp", 1},
     };
     int order = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string orderNo = "O" + std::to_string(++order);
-        const char* path = c.type == payment::kCard     ? kCardPath
-                           : c.type == payment::kPayPal ? kPayPalPath
-                                                        : kCashAppPath;
-        service_.Set(path, {200, c.answer ? c.answer : PageAnswer(orderNo)});
-        service_.Set(kQueryPath, {200, QueryAnswer(1, c.group)});
+        const std::string orderNo = c.answer ? "K9" : "O" + std::to_string(++order);
         const int grantsBefore = granter_.grants;
         pay_->OpenPayment(GemPack());
-        pay_->initPayment(c.type, &kCard);
-        Serve(service_.Count() + (c.answer ? 2 : 1));
-        if (!c.answer) {
-            pay_->OnShouldClose();
-            Serve(service_.Count() + 1);
+        if (c.type != 0) {
+            const char* path = c.type == payment::kCard     ? kCardPath
+                               : c.type == payment::kPayPal ? kPayPalPath
+                                                            : kCashAppPath;
+            service_.Set(path, {200, c.answer ? c.answer : PageAnswer(orderNo)});
+            service_.Set(kQueryPath, {200, QueryAnswer(1, c.group)});
+            pay_->initPayment(c.type, &kCard);
+            Serve(service_.Count() + (c.answer ? 2 : 1));
+            if (!c.answer) {
+                pay_->OnShouldClose();
+                Serve(service_.Count() + 1);
+            }
+            EXPECT_EQ(granter_.grants, grantsBefore);  // not yet confirmed
         }
-        EXPECT_EQ(granter_.grants, grantsBefore);  // not yet confirmed
+        if (c.restarted) {
+            engine_.Destroy(&pay_->gameObject());
+            engine_.RunFrames(1);
+            pay_ = NewManager();
+        }
         service_.Set(kQueryPath, {200, QueryAnswer(3, c.group)});
-        pay_->CheckOrderStatus(c.answer ? "K9" : orderNo);
+        pay_->CheckOrderStatus(orderNo);
         Serve(service_.Count() + 1);
         EXPECT_EQ(granter_.grants - grantsBefore, c.grants);
+        EXPECT_EQ(view_.notices.back(), (std::pair<std::string, int>{"Order Succeed", 2}));
     }
     // With no order stored, closing the page asks about the empty order number.
     Prefs::DeleteKey("order_no");

@@ -117,6 +117,73 @@ TEST_F(PaymentServiceTest, RefusesRequestsThatBreakTheFormatOrTheSignature) {
     EXPECT_TRUE(service_->Orders().empty());
 }
 
+TEST_F(PaymentServiceTest, RefusesStaleAndReplayedRequests) {
+    Config config;
+    config.encipherOrders = false;
+    Start(config);
+    auto at = [&](int64_t offset) {
+        Json request = PayPalRequest(keys_);
+        request["timestamp"] = NowSeconds() + offset;
+        return Signed(request, keys_.secret);
+    };
+    const Json once = at(0);
+    Json sameNonce = PayPalRequest(keys_);
+    sameNonce["nonce"] = once["nonce"];
+    sameNonce["timestamp"] = NowSeconds() - 60;
+    Json forged = PayPalRequest(keys_);
+    forged["signature"] = std::string(32, '0');
+    Json forgedNonce = PayPalRequest(keys_);
+    forgedNonce["nonce"] = forged["nonce"];
+    const struct {
+        const char* name;
+        Json params;
+        const char* refusal;  // nullptr: accepted
+    } steps[] = {
+        {"ten minutes old", at(-600), paysvc::kStaleRequest},
+        {"ten minutes ahead", at(600), paysvc::kStaleRequest},
+        {"four minutes old", at(-240), nullptr},
+        {"four minutes ahead", at(240), nullptr},
+        {"a request", once, nullptr},
+        {"the same request again", once, paysvc::kReplayedRequest},
+        {"its nonce in a newly signed request", Signed(sameNonce, keys_.secret),
+         paysvc::kReplayedRequest},
+        {"a forged request", forged, "Invalid signature"},
+        // A request that fails its signature does not use up its nonce.
+        {"the forged request's nonce, signed", Signed(forgedNonce, keys_.secret), nullptr},
+    };
+    size_t accepted = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const Json answer = Answer(Post("payments/paypal", step.params));
+        EXPECT_EQ(answer["status"], step.refusal ? 0 : 1);
+        if (step.refusal) EXPECT_EQ(answer["error"]["error_msg"], step.refusal);
+        accepted += step.refusal ? 0 : 1;
+    }
+    EXPECT_EQ(service_->Orders().size(), accepted);
+
+    // Queries likewise: their timestamp is text.
+    const std::string orderNo = service_->Orders()[0].orderNo;
+    auto query = [&](const Json& params) {
+        httplib::Params fields;
+        for (const auto& [key, value] : params.items())
+            fields.emplace(key, value.get<std::string>());
+        const auto result = client_->Get("/api/v1/client/orders/query", fields, {});
+        return result ? Json::parse(result->body) : Json();
+    };
+    auto queryAt = [&](int64_t offset) {
+        return Signed(Json{{"order_no", orderNo},
+                           {"app_user_id", "device-1"},
+                           {"timestamp", std::to_string(NowSeconds() + offset)},
+                           {"nonce", crypto::NewUuid()},
+                           {"app_key", keys_.appKey}},
+                      keys_.secret);
+    };
+    EXPECT_EQ(query(queryAt(-600))["error"]["error_msg"], paysvc::kStaleRequest);
+    const Json fresh = queryAt(0);
+    EXPECT_EQ(query(fresh)["status"], 1);
+    EXPECT_EQ(query(fresh)["error"]["error_msg"], paysvc::kReplayedRequest);
+}
+
 TEST_F(PaymentServiceTest, AnswersOrdersPlainOrEnciphered) {
     const struct {
         const char* name;

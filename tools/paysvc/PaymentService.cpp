@@ -114,6 +114,25 @@ struct Handlers {
         }
     }
 
+    // Refuses a stale or replayed request, as a real service would; otherwise remembers its
+    // nonce. Only for requests whose signature holds, so a forged one cannot burn a nonce.
+    std::string FreshnessProblem(const Json& params) {
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        const std::optional<int64_t> timestamp = Timestamp(params);
+        if (!timestamp || *timestamp < now - kTimestampWindowSeconds ||
+            *timestamp > now + kTimestampWindowSeconds) {
+            return kStaleRequest;
+        }
+        std::lock_guard lock(s.mutex_);
+        auto& seen = s.nonces_[Text(params, "app_key")];
+        std::erase_if(
+            seen, [&](const auto& entry) { return entry.second < now - kTimestampWindowSeconds; });
+        if (!seen.emplace(Text(params, "nonce"), *timestamp).second) return kReplayedRequest;
+        return {};
+    }
+
     void AnswerOrder(httplib::Response& res, const Json& answer) {
         const std::string plain = answer.dump();
         // Enciphered answers are zero-filled to whole cipher blocks, which the client strips.
@@ -153,6 +172,9 @@ struct Handlers {
         const std::string appUserId = Text(params, "app_user_id");
         if (appUserId.empty()) return Refused("Missing user");
         if (!NonceValid(Text(params, "nonce"))) return Refused("Invalid nonce");
+        if (std::string problem = FreshnessProblem(params); !problem.empty()) {
+            return Refused(problem);
+        }
         if (!AppOrderIdValid(Text(params, "app_order_id"), appUserId)) {
             return Refused("Invalid app_order_id");
         }
@@ -206,6 +228,9 @@ struct Handlers {
         if (Text(params, "app_key") != s.config_.appKey) return Refused("Invalid app_key");
         if (!SignatureValid(params, s.config_.secret)) return Refused("Invalid signature");
         if (!NonceValid(Text(params, "nonce"))) return Refused("Invalid nonce");
+        if (std::string problem = FreshnessProblem(params); !problem.empty()) {
+            return Refused(problem);
+        }
         const std::optional<Order> order = s.FindOrder(Text(params, "order_no"));
         if (!order || order->appUserId != Text(params, "app_user_id")) {
             return Refused("Order not found");

@@ -49,6 +49,12 @@ enum OrderState : int {
     kCancelled = 9,
 };
 
+// A request whose timestamp is further than this from the service's clock is refused, and so is
+// a nonce already seen for the same app key (within that window; older ones fail the timestamp).
+inline constexpr int64_t kTimestampWindowSeconds = 300;
+inline constexpr const char* kStaleRequest = "Request timestamp out of range";
+inline constexpr const char* kReplayedRequest = "Nonce already used";
+
 // Card numbers with a fixed outcome; any other well-formed card pays at once.
 inline constexpr std::string_view kCardNeedsVerification = "4000000000003220";
 inline constexpr std::string_view kCardDeclined = "4000000000000002";
@@ -113,6 +119,8 @@ class PaymentService {
     bool stopping_ = false;
     std::map<std::string, Order> orders_;
     std::vector<std::string> orderSequence_;
+    // Nonces seen per app key, with their request's timestamp.
+    std::map<std::string, std::map<std::string, int64_t>> nonces_;
     int requests_ = 0;
     int nextOrder_ = 1;
     std::string wrongKey_;

@@ -95,6 +95,15 @@ std::string CardProblem(const Json& params) {
     return {};
 }
 
+std::optional<int64_t> Timestamp(const Json& params) {
+    const auto found = params.find("timestamp");
+    if (found == params.end()) return std::nullopt;
+    if (found->is_number_integer()) return found->get<int64_t>();
+    const std::string digits = Text(params, "timestamp");
+    if (digits.empty() || digits.size() > 18 || !Matches(digits, "[0-9]+")) return std::nullopt;
+    return std::stoll(digits);
+}
+
 bool NonceValid(const std::string& nonce) {
     return Matches(nonce, "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ bool Matches(const std::string& text, const char* pattern);
 std::string FormatProblem(const Json& params, const std::vector<std::string>& keys);
 // The member as a text, empty when absent or not a text.
 std::string Text(const Json& params, const char* key);
+// The request's timestamp in Unix seconds (a JSON integer, or its digits in a query).
+std::optional<int64_t> Timestamp(const Json& params);
 // A random UUID in its lowercase 36-character form.
 bool NonceValid(const std::string& nonce);
 // The local date "yyyy-M-d", the Unix seconds and a six-digit number run together, then "-" and
