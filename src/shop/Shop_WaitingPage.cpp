@@ -4,6 +4,7 @@
 
 #include "core/Master.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/Window.h"
 
 namespace hl {
 
@@ -42,11 +43,17 @@ void Shop_WaitingPage::Awake() {
     hint = Part<Label>(root, "WaitHint");
     address = Part<Label>(root, "WaitAddress");
     btnCancel = Part<Button>(root, "Btn_CancelWait");
+    btnCopy = Part<Button>(root, "Btn_CopyAddress");
     if (!view) spdlog::error("waiting page: no 'WaitView'");
     if (Button* b = btnCancel.Get()) {
         b->onClick = [this](Button&) {
             // The handler may hide this page; it is called from a copy.
             if (const std::function<void()> cancel = onCancel) cancel();
+        };
+    }
+    if (Button* b = btnCopy.Get()) {
+        b->onClick = [this](Button&) {
+            if (!Window::CopyToClipboard(url_)) spdlog::warn("the address could not be copied");
         };
     }
 }
@@ -62,6 +69,7 @@ void Shop_WaitingPage::Show(const std::string& url) {
     const std::string host = HostOf(url);
     SetText(hint, host.empty() ? "Finish the payment in your browser."
                                : "Finish the payment in your browser (" + host + ").");
+    url_ = url;
     SetText(address, url);
     if (GameObject* v = view.Get()) v->SetActive(true);
     if (GameObject* s = spinner.Get()) {

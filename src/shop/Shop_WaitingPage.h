@@ -25,6 +25,7 @@ class Shop_WaitingPage : public Component {
     Ref<Label> hint;          // "WaitHint"
     Ref<Label> address;       // "WaitAddress"
     Ref<Button> btnCancel;    // "Btn_CancelWait"
+    Ref<Button> btnCopy;      // "Btn_CopyAddress": the address onto the clipboard
     Ref<GameObject> spinner;  // "WaitSpinner"
     std::function<void()> onCancel;
 
@@ -43,6 +44,7 @@ class Shop_WaitingPage : public Component {
 
   private:
     TweenHandle spin_;
+    std::string url_;
 };
 
 }  // namespace hl

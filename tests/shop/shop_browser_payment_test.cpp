@@ -32,12 +32,10 @@ class ShopBrowserPaymentTest : public test::PanelFixture {
         PanelFixture::SetUp();
         // Pages "open" in a browser that only records the address.
         WebView::SetFactory([this] {
-            return std::make_unique<SystemBrowserWebView>(
-                [this](const std::string& url, std::string& error) {
-                    opened_.push_back(url);
-                    if (!browserStarts_) error = "no browser here";
-                    return browserStarts_;
-                });
+            return std::make_unique<SystemBrowserWebView>([this](const std::string& url) {
+                opened_.push_back(url);
+                return BrowserLaunch::Done(browserStarts_, "no browser here");
+            });
         });
     }
     void TearDown() override {

@@ -3,8 +3,16 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstring>
+#include <thread>
 
 #include "platform/scene/Engine.h"
+
+#if defined(__linux__)
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
 
 namespace hl {
 
@@ -19,9 +27,21 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
+void Later(double delay, std::function<void()> fn) {
+    Engine::Get().scheduler().Add(nullptr, Scheduler::Kind::Unhosted, TimeMode::Real, delay,
+                                  std::move(fn));
+}
+
 }  // namespace
 
-SystemBrowserWebView::SystemBrowserWebView() : SystemBrowserWebView(&OpenWithSdl) {}
+std::shared_ptr<BrowserLaunch> BrowserLaunch::Done(bool started, std::string error) {
+    auto launch = std::make_shared<BrowserLaunch>();
+    launch->error = std::move(error);
+    launch->state = started ? kStarted : kFailed;
+    return launch;
+}
+
+SystemBrowserWebView::SystemBrowserWebView() : SystemBrowserWebView(&OpenInBrowser) {}
 
 SystemBrowserWebView::SystemBrowserWebView(Opener opener) : opener_(std::move(opener)) {}
 
@@ -40,11 +60,32 @@ bool SystemBrowserWebView::IsWebAddress(const std::string& url) {
     return hostAt < url.size() && url[hostAt] != '/' && url[hostAt] != '?' && url[hostAt] != '#';
 }
 
-bool SystemBrowserWebView::OpenWithSdl(const std::string& url, std::string& error) {
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    error = SDL_GetError();
-    if (error.empty()) error = "the browser could not be started";
-    return false;
+std::shared_ptr<BrowserLaunch> SystemBrowserWebView::OpenInBrowser(const std::string& url) {
+#if defined(__linux__)
+    std::string command = "xdg-open", arg = url;
+    char* argv[] = {command.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    if (const int rc = posix_spawnp(&pid, command.c_str(), nullptr, nullptr, argv, environ))
+        return BrowserLaunch::Done(false,
+                                   "xdg-open is not available: " + std::string(std::strerror(rc)));
+    auto launch = std::make_shared<BrowserLaunch>();
+    // xdg-open may run as long as the browser it started, so it is waited for off the main loop.
+    std::thread([pid, launch] {
+        int status = 0;
+        const bool waited = waitpid(pid, &status, 0) == pid;
+        if (!waited || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            launch->state = BrowserLaunch::kStarted;
+            return;
+        }
+        launch->error = "xdg-open found no browser to start (exit " +
+                        std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+        launch->state = BrowserLaunch::kFailed;
+    }).detach();
+    return launch;
+#else
+    if (SDL_OpenURL(url.c_str()) == 0) return BrowserLaunch::Done(true);
+    return BrowserLaunch::Done(false, SDL_GetError());
+#endif
 }
 
 void SystemBrowserWebView::Load(const std::string& url) {
@@ -52,27 +93,46 @@ void SystemBrowserWebView::Load(const std::string& url) {
     url_ = url;
     // The browser opens, and the events come, on a later frame: never inside Load.
     std::weak_ptr<bool> alive = alive_;
-    Engine::Get().scheduler().Add(nullptr, Scheduler::Kind::Unhosted, TimeMode::Real, 0,
-                                  [this, alive, load] {
-                                      if (!alive.expired() && load == load_) Open();
-                                  });
+    Later(0, [this, alive, load] {
+        if (!alive.expired() && load == load_) Open();
+    });
+}
+
+void SystemBrowserWebView::ReportError(int code, const std::string& message) {
+    const std::string url = url_;
+    if (const LoadingError handler = onLoadingError) handler(*this, code, message, url);
 }
 
 void SystemBrowserWebView::Open() {
     const std::string url = url_;
     if (!IsWebAddress(url)) {
-        if (const LoadingError handler = onLoadingError)
-            handler(*this, web_error::kBadAddress, "only http and https addresses are opened", url);
+        ReportError(web_error::kBadAddress, "only http and https addresses are opened");
         return;
     }
-    std::string error;
-    if (!opener_ || !opener_(url, error)) {
-        if (!opener_) error = "no browser";
-        if (const LoadingError handler = onLoadingError)
-            handler(*this, web_error::kBrowserUnavailable, error, url);
+    std::shared_ptr<BrowserLaunch> launch = opener_ ? opener_(url) : nullptr;
+    if (!launch || launch->state == BrowserLaunch::kFailed) {
+        ReportError(web_error::kBrowserUnavailable,
+                    launch && !launch->error.empty() ? launch->error : "no browser");
         return;
     }
+    const uint64_t load = load_;
+    std::weak_ptr<bool> alive = alive_;
     if (const PageStarted handler = onPageStarted) handler(*this, url);
+    if (alive.expired() || load != load_) return;
+    if (launch->state == BrowserLaunch::kRunning) Watch(load, std::move(launch));
+}
+
+void SystemBrowserWebView::Watch(uint64_t load, std::shared_ptr<BrowserLaunch> launch) {
+    std::weak_ptr<bool> alive = alive_;
+    Later(kWatchSeconds, [this, alive, load, launch] {
+        if (alive.expired() || load != load_) return;
+        const int state = launch->state;
+        if (state == BrowserLaunch::kRunning)
+            Watch(load, launch);
+        else if (state == BrowserLaunch::kFailed)
+            ReportError(web_error::kBrowserUnavailable,
+                        launch->error.empty() ? "no browser" : launch->error);
+    });
 }
 
 bool SystemBrowserWebView::RequestClose() {
@@ -83,7 +143,7 @@ bool SystemBrowserWebView::RequestClose() {
         if (alive.expired()) return allow;
     }
     if (allow) {
-        ++load_;  // an opening not yet done is dropped
+        ++load_;  // an opening or a watch not yet done is dropped
         shown_ = false;
     }
     return allow;

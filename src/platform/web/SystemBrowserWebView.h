@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,17 +10,28 @@
 
 namespace hl {
 
+// A browser being started for an address. A launcher may know at once whether the browser
+// started, or only later: then `state` stays kRunning until some thread sets it (and, for a
+// failure, `error` before it).
+struct BrowserLaunch {
+    enum State : int { kRunning, kStarted, kFailed };
+    std::atomic<int> state{kRunning};
+    std::string error;
+
+    static std::shared_ptr<BrowserLaunch> Done(bool started, std::string error = {});
+};
+
 // A web view for a desktop window that cannot embed a browser: Load hands the address to the
 // player's own browser and reports it as the page start; nothing after that is seen (no finish,
 // no later addresses), so ShowsInWindow is false. Only http and https addresses are opened; any
-// other is a loading error kBadAddress, and a browser that cannot be started is a loading error
-// kBrowserUnavailable. Show and Hide only track state.
+// other is a loading error kBadAddress. A browser that cannot be started is a loading error
+// kBrowserUnavailable, after the page start when the launcher fails only later. Show and Hide
+// only track state.
 class SystemBrowserWebView : public WebView {
   public:
-    // Opens an address in the browser; false (with a reason) when it could not be started.
-    using Opener = std::function<bool(const std::string& url, std::string& error)>;
+    using Opener = std::function<std::shared_ptr<BrowserLaunch>(const std::string& url)>;
 
-    // The default opener is SDL_OpenURL: no shell, the address goes over as one argument.
+    // With the system's launcher (OpenInBrowser).
     SystemBrowserWebView();
     explicit SystemBrowserWebView(Opener opener);
     ~SystemBrowserWebView() override;
@@ -34,16 +46,24 @@ class SystemBrowserWebView : public WebView {
 
     // An absolute http or https address with a host, free of spaces and control characters.
     static bool IsWebAddress(const std::string& url);
-    static bool OpenWithSdl(const std::string& url, std::string& error);
+    // The address goes to the system's launcher as one argument, never through a shell. On Linux
+    // that is xdg-open, watched until it exits: SDL_OpenURL forgets it once forked, so a browser
+    // that fails to start would go unnoticed. Elsewhere SDL_OpenURL.
+    static std::shared_ptr<BrowserLaunch> OpenInBrowser(const std::string& url);
+
+    // How often a launch still running is looked at.
+    static constexpr double kWatchSeconds = 0.25;
 
   private:
     void Open();
+    void Watch(uint64_t load, std::shared_ptr<BrowserLaunch> launch);
+    void ReportError(int code, const std::string& message);
 
     Opener opener_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string url_;
     bool shown_ = false;
-    uint64_t load_ = 0;  // a pending opening of an older load is dropped
+    uint64_t load_ = 0;  // a pending opening or watch of an older load is dropped
 };
 
 }  // namespace hl

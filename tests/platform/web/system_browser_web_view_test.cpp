@@ -14,12 +14,10 @@ namespace {
 class SystemBrowserWebViewTest : public ::testing::Test {
   protected:
     SystemBrowserWebViewTest() {
-        view_ = std::make_unique<SystemBrowserWebView>(
-            [this](const std::string& url, std::string& error) {
-                opened_.push_back(url);
-                if (!browserStarts_) error = "no browser here";
-                return browserStarts_;
-            });
+        view_ = std::make_unique<SystemBrowserWebView>([this](const std::string& url) {
+            opened_.push_back(url);
+            return launch_ ? launch_ : BrowserLaunch::Done(browserStarts_, "no browser here");
+        });
         view_->onPageStarted = [this](WebView&, const std::string& url) {
             events_.push_back("start " + url);
         };
@@ -42,6 +40,7 @@ class SystemBrowserWebViewTest : public ::testing::Test {
     Engine engine_;
     std::unique_ptr<SystemBrowserWebView> view_;
     bool browserStarts_ = true;
+    std::shared_ptr<BrowserLaunch> launch_;  // a launch whose end comes later, when set
     std::vector<std::string> opened_;
     std::vector<std::string> events_;
 };
@@ -90,6 +89,34 @@ TEST_F(SystemBrowserWebViewTest, ABrowserThatCannotStartIsALoadingError) {
     EXPECT_EQ(events_,
               std::vector<std::string>{"error " + std::to_string(web_error::kBrowserUnavailable) +
                                        " http://127.0.0.1:8089/pay/7"});
+}
+
+TEST_F(SystemBrowserWebViewTest, ALauncherThatFailsLaterIsALoadingErrorAfterTheStart) {
+    const std::string url = "http://127.0.0.1:8089/pay/9";
+    const std::string error = "error " + std::to_string(web_error::kBrowserUnavailable) + " " + url;
+    struct Case {
+        int end;
+        bool closeFirst;
+        std::vector<std::string> events;
+    };
+    for (const Case& c : std::vector<Case>{
+             {BrowserLaunch::kFailed, false, {"start " + url, error}},
+             {BrowserLaunch::kStarted, false, {"start " + url}},
+             {BrowserLaunch::kFailed, true, {"start " + url}},
+         }) {
+        SCOPED_TRACE(std::to_string(c.end) + (c.closeFirst ? " closed first" : ""));
+        events_.clear();
+        opened_.clear();
+        launch_ = std::make_shared<BrowserLaunch>();
+        Load(url);
+        EXPECT_EQ(events_, std::vector<std::string>{"start " + url});
+        for (int i = 0; i < 8; ++i) engine_.Tick(SystemBrowserWebView::kWatchSeconds);
+        if (c.closeFirst) view_->RequestClose();
+        launch_->error = "xdg-open found no browser";
+        launch_->state = c.end;
+        for (int i = 0; i < 8; ++i) engine_.Tick(SystemBrowserWebView::kWatchSeconds);
+        EXPECT_EQ(events_, c.events);
+    }
 }
 
 TEST_F(SystemBrowserWebViewTest, OnlyTheLastLoadOpensAndACloseBeforeTheFrameOpensNothing) {
