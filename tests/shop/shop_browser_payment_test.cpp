@@ -191,5 +191,18 @@ TEST_F(ShopBrowserPaymentTest, WithoutABrowserTheAddressStaysOnTheWaitingPageToO
     EXPECT_EQ(Stats().Gem(), 40);
 }
 
+TEST(WaitingPageHost, IsTheAddressHostWithItsPortAndNothingElse) {
+    for (const auto& [url, host] : std::vector<std::pair<std::string, std::string>>{
+             {"http://127.0.0.1:8089/pay/PS1-1", "127.0.0.1:8089"},
+             {"https://www.paypal.com/checkoutnow?token=EC-1", "www.paypal.com"},
+             {"https://pay.example.com", "pay.example.com"},
+             {"https://pay.example.com#top", "pay.example.com"},
+             {"https://user:secret@pay.example.com/x", "pay.example.com"},
+             {"pay.example.com/x", ""},
+         }) {
+        EXPECT_EQ(Shop_WaitingPage::HostOf(url), host) << url;
+    }
+}
+
 }  // namespace
 }  // namespace hl
