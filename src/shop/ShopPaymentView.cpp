@@ -13,7 +13,7 @@ namespace hl {
 
 ShopPaymentView::ShopPaymentView(Shop_PaymentManager& manager) : manager_(manager) {}
 
-ShopPaymentView::~ShopPaymentView() = default;
+ShopPaymentView::~ShopPaymentView() { ClosePage(); }
 
 void ShopPaymentView::SetReporter(const std::string& text, int type) {
     Shop_Reporter::Report(text, type);
