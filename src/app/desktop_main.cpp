@@ -15,6 +15,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
+#include "platform/web/SystemBrowserWebView.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "holdline: %s\n", error.c_str());
         return 1;
     }
+    // No browser can be embedded in the window: payment pages open in the player's browser.
+    hl::WebView::SetFactory([] { return std::make_unique<hl::SystemBrowserWebView>(); });
     if (inBattle && !hl::LevelExists(battle, &error)) {
         std::fprintf(stderr, "holdline: %s\n", error.c_str());
         hl::Shutdown();

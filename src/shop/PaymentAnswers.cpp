@@ -16,19 +16,6 @@ bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-// The order state of a query answer; none when absent or not a whole number.
-std::optional<int> OrderState(const payment::RequestResult& r) {
-    const auto it = r.data.find("status");
-    if (it == r.data.end()) return std::nullopt;
-    if (it->is_number_integer()) return it->get<int>();
-    if (it->is_string()) {
-        const std::string s = it->get<std::string>();
-        if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos)
-            return std::stoi(s);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 void Shop_PaymentManager::EndRefused(const std::string& message) {
@@ -93,7 +80,7 @@ void Shop_PaymentManager::OnQueryAnswer(const std::string& orderNo, const std::s
         View().LoadingClose();
         return;
     }
-    const auto state = OrderState(*result);
+    const auto state = payment::OrderState(*result);
     if (!state) return;
     switch (*state) {
         case 0:
@@ -174,24 +161,45 @@ void Shop_PaymentManager::OnLoadingErrorReceived(int errorCode, const std::strin
 
 void Shop_PaymentManager::CheckPayPalCallback(const std::string& url) {
     if (url.empty() || !pageOpen_) return;
-    if (Contains(url, "paypal/return") || Contains(url, "paypal/success")) {
-        View().SetReporter("Payment Succeed", 1);
-        if (onPaymentSuccessd) onPaymentSuccessd();
-        // The address alone proves nothing: the pack is granted when the service confirms the
-        // order in the query's answer.
-        CheckOrderStatus("");
-        ClosePayment();
-    } else if (Contains(url, "paypal/cancel") || Contains(url, "payment/cancel")) {
-        if (onPaymentCanceld) onPaymentCanceld();
-        View().SetReporter("Payment Canceled", 0);
-        ClosePayment();
-        DestroyWebView();
-    } else if (Contains(url, "paypal/error") || Contains(url, "payment/error")) {
-        if (onPaymentError) onPaymentError();
-        View().SetReporter("Payment Failed", 0);
-        ClosePayment();
-        DestroyWebView();
-    }
+    if (Contains(url, "paypal/return") || Contains(url, "paypal/success"))
+        EndPaid(Prefs::GetString(kOrderNoKey));
+    else if (Contains(url, "paypal/cancel") || Contains(url, "payment/cancel"))
+        EndCanceled();
+    else if (Contains(url, "paypal/error") || Contains(url, "payment/error"))
+        EndFailed();
+}
+
+void Shop_PaymentManager::OnPagePolled(const std::string& orderNo, int state) {
+    if (!pageOpen_) return;
+    if (state == PaymentPagePoller::kPaid)
+        EndPaid(orderNo);
+    else if (state == PaymentPagePoller::kCanceled)
+        EndCanceled();
+    else if (state == PaymentPagePoller::kFailed)
+        EndFailed();
+}
+
+void Shop_PaymentManager::EndPaid(const std::string& orderNo) {
+    View().SetReporter("Payment Succeed", 1);
+    if (onPaymentSuccessd) onPaymentSuccessd();
+    // Neither the address nor a poll grants: the pack comes when the service confirms the order
+    // in the query's answer.
+    CheckOrderStatus(orderNo);
+    ClosePayment();
+}
+
+void Shop_PaymentManager::EndCanceled() {
+    if (onPaymentCanceld) onPaymentCanceld();
+    View().SetReporter("Payment Canceled", 0);
+    ClosePayment();
+    DestroyWebView();
+}
+
+void Shop_PaymentManager::EndFailed() {
+    if (onPaymentError) onPaymentError();
+    View().SetReporter("Payment Failed", 0);
+    ClosePayment();
+    DestroyWebView();
 }
 
 }  // namespace hl

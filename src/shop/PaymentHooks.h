@@ -25,6 +25,9 @@ class PaymentView {
     virtual void OpenPage(const std::string& url) = 0;
     // Closes the page if one is open (unsubscribing its events first); harmless otherwise.
     virtual void ClosePage() = 0;
+    // False while the open page is outside the game (the player's browser): its end cannot be
+    // seen from its addresses, so the client polls the order.
+    virtual bool PageShowsInWindow() const { return true; }
     // Deactivates the backdrop behind the overlay.
     virtual void HideBlackPanel() = 0;
 };

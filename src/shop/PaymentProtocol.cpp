@@ -136,4 +136,23 @@ std::optional<RequestResult> ParseRequestResult(std::string_view text) {
     return result;
 }
 
+std::optional<int> OrderState(const RequestResult& result) {
+    const auto it = result.data.find("status");
+    if (it == result.data.end()) return std::nullopt;
+    // States are small; anything longer is not one (and would not fit an int).
+    constexpr int kMaxDigits = 6;
+    if (it->is_number_integer()) {
+        const int64_t state = it->get<int64_t>();
+        if (state < 0 || state >= 1000000) return std::nullopt;
+        return static_cast<int>(state);
+    }
+    if (it->is_string()) {
+        const std::string s = it->get<std::string>();
+        if (!s.empty() && s.size() <= kMaxDigits &&
+            s.find_first_not_of("0123456789") == std::string::npos)
+            return std::stoi(s);
+    }
+    return std::nullopt;
+}
+
 }  // namespace hl::payment

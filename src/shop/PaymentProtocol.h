@@ -69,5 +69,8 @@ struct RequestResult {
 // None when the text is not a JSON object with an integer status ("Network Error", empty text,
 // garbage).
 std::optional<RequestResult> ParseRequestResult(std::string_view text);
+// The order state of a query answer (data "status", a number or a text of digits); none when
+// absent or not a whole number.
+std::optional<int> OrderState(const RequestResult& result);
 
 }  // namespace hl::payment

@@ -31,7 +31,8 @@ void PaymentTransport::NetWork_Get(const std::string& url, const Params& Params,
     request.url = url + "?" + QueryText(Params);
     payment::Params logged = Params;
     logged.erase("app_key");
-    spdlog::info("GET URL: {}?{}", url, QueryText(logged));
+    spdlog::log(quiet_ ? spdlog::level::debug : spdlog::level::info, "GET URL: {}?{}", url,
+                QueryText(logged));
     request.headers = {{"authorization", Header}, {"Content-Type", "application/json"}};
     Send(std::move(request), std::move(callback), isDecypher, false);
 }
@@ -41,9 +42,12 @@ void PaymentTransport::NetWork_Get(const std::string& url, const Params& Params,
 void PaymentTransport::Send(net::HttpRequest request, AnswerCallback callback, bool decipher,
                             bool post) {
     const std::string key = decyperKey_;
-    auto done = [callback, decipher, post, key](const net::HttpResponse& response) {
+    const bool quiet = quiet_;
+    auto done = [callback, decipher, post, key, quiet](const net::HttpResponse& response) {
         if (!response.Succeeded()) {
-            if (!post)
+            if (quiet)
+                spdlog::debug("Request Failed: {}", response.error);
+            else if (!post)
                 spdlog::error("Request Failed: {}", response.error);
             else
                 spdlog::warn("[NetworkManager] Request failed: {}", response.error);
@@ -54,7 +58,7 @@ void PaymentTransport::Send(net::HttpRequest request, AnswerCallback callback, b
         if (post) {
             if (!ContainsStatus(text)) text = NetWork_Decyper(text, key);
         } else {
-            spdlog::info("Response: {}", text);
+            spdlog::log(quiet ? spdlog::level::debug : spdlog::level::info, "Response: {}", text);
             if (decipher) text = NetWork_Decyper(text, key);
         }
         callback(text);

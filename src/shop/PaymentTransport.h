@@ -19,8 +19,10 @@ using AnswerCallback = std::function<void(const std::string&)>;
 // the client's time limit (network.timeout_seconds) applies and nothing is retried.
 class PaymentTransport {
   public:
-    PaymentTransport(net::HttpClient& client, const Object* host, std::string decyperKey)
-        : client_(client), host_(host), decyperKey_(std::move(decyperKey)) {}
+    // A quiet transport logs its requests and answers at debug level only (background polls).
+    PaymentTransport(net::HttpClient& client, const Object* host, std::string decyperKey,
+                     bool quiet = false)
+        : client_(client), host_(host), decyperKey_(std::move(decyperKey)), quiet_(quiet) {}
 
     // POST of the parameters as compact JSON. A success answer that does not contain "status"
     // is deciphered first. An empty url sends nothing and never calls back.
@@ -36,6 +38,7 @@ class PaymentTransport {
     net::HttpClient& client_;
     const Object* host_;
     std::string decyperKey_;
+    bool quiet_;
 };
 
 // The decryption the transports apply to enciphered answers.

@@ -8,6 +8,7 @@
 #include "shop/Shop_PaymentManager.h"
 #include "shop/Shop_PaymentOverlay.h"
 #include "shop/Shop_Reporter.h"
+#include "shop/Shop_WaitingPage.h"
 
 namespace hl {
 
@@ -30,6 +31,7 @@ void RegisterShopComponents() {
     r.Register<Shop_PaymentOverlay>("Shop_PaymentOverlay");
     r.Register<Shop_ChosingPage>("Shop_ChosingPage");
     r.Register<Shop_Reporter>("Shop_Reporter");
+    r.Register<Shop_WaitingPage>("Shop_WaitingPage");
     r.Register<Shop_PaymentManager>("Shop_PaymentManager");
     r.Register<Main_ContactUs>("Main_ContactUs")
         .Field("ContactUsUrl", &Main_ContactUs::ContactUsUrl);

@@ -7,12 +7,13 @@
 #include "shop/Shop_PaymentManager.h"
 #include "shop/Shop_PaymentOverlay.h"
 #include "shop/Shop_Reporter.h"
+#include "shop/Shop_WaitingPage.h"
 
 namespace hl {
 
 ShopPaymentView::ShopPaymentView(Shop_PaymentManager& manager) : manager_(manager) {}
 
-ShopPaymentView::~ShopPaymentView() = default;
+ShopPaymentView::~ShopPaymentView() { ClosePage(); }
 
 void ShopPaymentView::SetReporter(const std::string& text, int type) {
     Shop_Reporter::Report(text, type);
@@ -49,14 +50,42 @@ void ShopPaymentView::OpenPage(const std::string& url) {
         m->OnPageFinished(status, u);
     };
     page_->onShouldClose = [m](WebView&) { return m->OnShouldClose(); };
-    page_->onLoadingError = [m](WebView&, int code, const std::string& message,
-                                const std::string&) { m->OnLoadingErrorReceived(code, message); };
+    page_->onLoadingError = [m](WebView& view, int code, const std::string& message,
+                                const std::string&) {
+        if (!view.ShowsInWindow() && code == web_error::kBrowserUnavailable) {
+            // The page itself is fine: the player can still open its address by hand, and the
+            // order is polled meanwhile.
+            spdlog::warn("No browser for the payment page: {}", message);
+            if (Shop_WaitingPage* w = Shop_WaitingPage::Instance.Get()) w->ShowBrowserUnavailable();
+            return;
+        }
+        m->OnLoadingErrorReceived(code, message);
+    };
     page_->Load(url);
     page_->Show(false, WebViewEdge::None, 0);
+    if (!page_->ShowsInWindow()) {
+        if (Shop_WaitingPage* w = Shop_WaitingPage::Instance.Get()) {
+            w->Show(url);
+            // The player's close action on the page: the manager queries the order and closes it.
+            w->onCancel = [this] {
+                if (page_) page_->RequestClose();
+            };
+        } else {
+            spdlog::error("payment page opened in the browser: no waiting page in this scene");
+        }
+    }
 }
+
+bool ShopPaymentView::PageShowsInWindow() const { return !page_ || page_->ShowsInWindow(); }
 
 void ShopPaymentView::ClosePage() {
     if (!page_) return;
+    if (!page_->ShowsInWindow()) {
+        if (Shop_WaitingPage* w = Shop_WaitingPage::Instance.Get()) {
+            w->onCancel = nullptr;
+            w->Hide();
+        }
+    }
     page_->Hide(false, WebViewEdge::None, 0);
     closed_ = std::move(page_);
     // Unsubscribed once the view is out of use: the handler running now may be one of these.

@@ -11,7 +11,8 @@ class WebView;
 
 // The payment client's view over the shop's screens: notices through Shop_Reporter, the
 // overlay and loading indicator through Shop_PaymentOverlay, and the payment page in a web view
-// whose events go back to the manager.
+// whose events go back to the manager. A page open outside the game shows the waiting page
+// (Shop_WaitingPage) over the shop until it closes.
 class ShopPaymentView : public PaymentView {
   public:
     explicit ShopPaymentView(Shop_PaymentManager& manager);
@@ -25,6 +26,7 @@ class ShopPaymentView : public PaymentView {
     void OpenPage(const std::string& url) override;
     void ClosePage() override;
     void HideBlackPanel() override;
+    bool PageShowsInWindow() const override;
 
     WebView* Page() const { return page_.get(); }
 

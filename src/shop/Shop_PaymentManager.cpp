@@ -5,6 +5,7 @@
 #include "platform/device/Device.h"
 #include "platform/net/HttpSystem.h"
 #include "platform/net/Uri.h"
+#include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
 #include "shop/ShopPaymentView.h"
 #include "shop/Shop_PaymentOverlay.h"
@@ -82,6 +83,10 @@ void Shop_PaymentManager::RemoveScreens() {
 void Shop_PaymentManager::Start() {
     ClosePayment();
     View().LoadingClose();
+}
+
+void Shop_PaymentManager::Update() {
+    if (poller_) poller_->Tick(Time::unscaledDeltaTime);
 }
 
 void Shop_PaymentManager::OnDestroy() {
@@ -199,8 +204,7 @@ void Shop_PaymentManager::initPayment(int type, const InputData* InputData) {
         "");
 }
 
-void Shop_PaymentManager::CheckOrderStatus(const std::string& orderId) {
-    const std::string orderNo = orderId.empty() ? Prefs::GetString(kOrderNoKey) : orderId;
+Params Shop_PaymentManager::QueryParams(const std::string& orderNo) const {
     Params p = Params::object();
     p["order_no"] = orderNo;
     p["app_user_id"] = UDID();
@@ -208,8 +212,13 @@ void Shop_PaymentManager::CheckOrderStatus(const std::string& orderId) {
     p["nonce"] = payment::GetNonce();
     p["app_key"] = settings.App_Key;
     p["signature"] = payment::GetSignature(p, settings.Secret_Key);
+    return p;
+}
+
+void Shop_PaymentManager::CheckOrderStatus(const std::string& orderId) {
+    const std::string orderNo = orderId.empty() ? Prefs::GetString(kOrderNoKey) : orderId;
     Transport().NetWork_Get(
-        ApiUrl(payment::kQuery), p,
+        ApiUrl(payment::kQuery), QueryParams(orderNo),
         [this, orderNo](const std::string& text) { OnQueryAnswer(orderNo, text); }, "", false);
     DestroyWebView();
 }
@@ -230,9 +239,19 @@ void Shop_PaymentManager::ClosePayment() {
 void Shop_PaymentManager::StartPaymentPage(const std::string& url) {
     pageOpen_ = true;
     View().OpenPage(url);
+    const std::string orderNo = Prefs::GetString(kOrderNoKey);
+    if (!pageOpen_ || View().PageShowsInWindow() || orderNo.empty()) return;
+    if (!poller_) {
+        poller_.emplace(
+            payment::PaymentTransport(net::HttpSystem::Client(), this, settings.decyperKey, true),
+            ApiUrl(payment::kQuery), [this](const std::string& o) { return QueryParams(o); },
+            [this](const std::string& o, int state) { OnPagePolled(o, state); });
+    }
+    poller_->Start(orderNo);
 }
 
 void Shop_PaymentManager::DestroyWebView() {
+    if (poller_) poller_->Stop();
     if (pageOpen_) {
         pageOpen_ = false;
         View().ClosePage();

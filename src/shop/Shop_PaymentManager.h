@@ -10,6 +10,7 @@
 #include "data/ProductData.h"
 #include "platform/scene/GameObject.h"
 #include "shop/PaymentHooks.h"
+#include "shop/PaymentPagePoller.h"
 #include "shop/PaymentProtocol.h"
 #include "shop/PaymentSettings.h"
 #include "shop/PaymentTransport.h"
@@ -49,6 +50,7 @@ class Shop_PaymentManager : public Component {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Orders: type 1 card (with the form's data), 3 PayPal, 6 Cash App. Ignored while a payment
@@ -64,6 +66,9 @@ class Shop_PaymentManager : public Component {
     void StartPaymentPage(const std::string& url);
     void DestroyWebView();
     bool HasPage() const { return pageOpen_; }
+    // True while a page open outside the game has its order polled.
+    bool IsPolling() const { return poller_ && poller_->Running(); }
+    const PaymentPagePoller* Poller() const { return poller_ ? &*poller_ : nullptr; }
 
     // Web view events, wired by the page's owner.
     void OnPageStarted(const std::string& url);
@@ -81,6 +86,13 @@ class Shop_PaymentManager : public Component {
     void OnOrderAnswer(int type, const std::string& appOrderId, const ProductData& product,
                        const std::string& text);
     void OnQueryAnswer(const std::string& orderNo, const std::string& text);
+    payment::Params QueryParams(const std::string& orderNo) const;
+    // A polled order of a page outside the game reached a final state.
+    void OnPagePolled(const std::string& orderNo, int state);
+    // The three ends of a page, from its addresses or from polling.
+    void EndPaid(const std::string& orderNo);
+    void EndCanceled();
+    void EndFailed();
     void EndRefused(const std::string& message);
     void Grant(const std::string& orderNo, const std::optional<ProductData>& product);
     PaymentView& View();
@@ -89,6 +101,8 @@ class Shop_PaymentManager : public Component {
     void RemoveScreens();
 
     std::optional<payment::PaymentTransport> transport_;
+    // Made once: its answers come back to it for as long as the manager lives.
+    std::optional<PaymentPagePoller> poller_;
     // The shop's screens and store grant, used unless something else was plugged in.
     std::unique_ptr<PaymentView> ownView_;
     std::unique_ptr<PackGranter> ownGranter_;

@@ -18,6 +18,7 @@
 #include "shop/Shop_ChosingPage.h"
 #include "shop/Shop_PaymentOverlay.h"
 #include "shop/Shop_Reporter.h"
+#include "shop/Shop_WaitingPage.h"
 
 namespace hl {
 namespace {
@@ -269,6 +270,15 @@ TEST_F(ShopScreensTest, ShopScreensForReview) {
     Notice().SetReporter("Payment Succeed", Shop_Reporter::kSuccess);
     Run(0.5);
     Shot("shop_notice");
+    Shop_WaitingPage* waiting = Shop_WaitingPage::Instance.Get();
+    ASSERT_NE(waiting, nullptr);
+    waiting->Show("https://pay.example.com/checkout/PS1-0123abcd?token=EC-5Y366741JN879735H");
+    Run(0.3);
+    Shot("shop_waiting_page");
+    waiting->ShowBrowserUnavailable();
+    Run(0.1);
+    Shot("shop_waiting_page_no_browser");
+    waiting->Hide();
 }
 
 }  // namespace

@@ -57,8 +57,26 @@ save("Dialogs/PaymentMethodPage", node("ChosingPage", [0, 707], [{"type": "Shop_
     method_button("Btn_CashApp", 225, "Textures/UI/Button_Green", "Cash App", "#1f5a12"),
 ]))
 
-# ---------------- overlay
+# ---------------- waiting page: a payment page open in the player's browser
 SHADE = [1680, 960]
+WAITING = node("WaitingPage", [0, 7], [{"type": "Panel", "depth": 35}, {"type": "Shop_WaitingPage"}], children=[
+    node("WaitView", [0, 0], active=False, children=[
+        node("WaitShade", [0, -7], [pic(WHITE, SHADE, 0, color=[0, 0, 0, 0.7], raycastTarget=True), {"type": "BoxCollider2D", "size": SHADE}]),
+        node("Frame", [0, 0], [pic("Textures/UI/Dialog_Frame", [720, 460], 1)]),
+        node("Header", [0, 218], [pic("Textures/UI/Dialog_Header", [480, 80], 2)], children=[
+            node("Title", [0, 4], [label("Waiting for payment", [440, 56], 3, fs=32)])]),
+        node("WaitSpinner", [0, 104], [pic("Textures/UI/Shop/Spinner", [84, 84], 2, color=[0.45, 0.28, 0.08, 1])]),
+        node("WaitHint", [0, 24], [label("Finish the payment in your browser.", [640, 70], 3, font="Fonts/Body", fs=26, color="#4a3414", ow=0, multiLine=True)]),
+        node("AddressBox", [-60, -44], [pic(WHITE, [520, 48], 2, color=[1, 1, 1, 0.55])], children=[
+            node("WaitAddress", [0, 0], [label("", [500, 40], 3, font="Fonts/Body", fs=22, color="#1f3f73", ow=0, overflow=1)])]),
+        node("Btn_CopyAddress", [262, -44], [pic("Textures/UI/Button_Orange", [108, 52], 3), {"type": "Button"}], children=[
+            node("Label", [0, 2], [label("Copy", [96, 44], 4, fs=26, outline="#5a3308")])]),
+        node("Btn_CancelWait", [0, -142], [pic("Textures/UI/Button_Red", [220, 72], 3), {"type": "Button"}], children=[
+            node("Label", [0, 3], [label("Cancel", [200, 56], 4, fs=30, outline="#6a1010")])]),
+    ]),
+])
+
+# ---------------- overlay
 save("Dialogs/PaymentOverlay", node("PaymentOverlay", [0, 48], [{"type": "Panel", "depth": 30, "alpha": 0}, {"type": "Shop_PaymentOverlay"}], children=[
     node("Body", [0, 0], active=False, children=[
         node("CloseButton", [330, 240], [pic("Textures/UI/Button_Round_Orange", [76, 76], 6), {"type": "Button", "target": "PaymentOverlay", "message": "ClosePayment"}], children=[
@@ -70,6 +88,7 @@ save("Dialogs/PaymentOverlay", node("PaymentOverlay", [0, 48], [{"type": "Panel"
         node("Spinner", [0, 10], [pic("Textures/UI/Shop/Spinner", [110, 110], 1)], active=False)]),
     {"prefab": "UI/Dialogs/PaymentMethodPage"},
     node("CreditPage", [0, 707]),
+    WAITING,
 ]))
 
 # ---------------- notice

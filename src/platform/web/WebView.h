@@ -19,6 +19,8 @@ constexpr int kTimedOut = -1001;
 constexpr int kCannotConnect = -1004;
 constexpr int kTooManyRedirects = -1007;
 constexpr int kSecureConnectionFailed = -1202;
+// The page was to open outside the game and no browser could be started for it.
+constexpr int kBrowserUnavailable = -2000;
 }  // namespace web_error
 
 // An in-app browser view over the game: a frame in screen pixels, one page at a time, and four
@@ -51,6 +53,9 @@ class WebView {
     // onShouldClose, then hides the view and stops its loading when the answer is yes (or no one
     // is asked). Returns the answer.
     virtual bool RequestClose() = 0;
+    // False when the page is shown outside the game's window (the player's browser): its later
+    // addresses are never reported, so how it ended must be learnt some other way.
+    virtual bool ShowsInWindow() const { return true; }
 
     PageStarted onPageStarted;
     PageFinished onPageFinished;

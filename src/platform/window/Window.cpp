@@ -165,6 +165,11 @@ bool Window::IsFullscreen() const {
                        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
+bool Window::CopyToClipboard(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 Vec2 Window::WindowToCanvas(Vec2 p, int ww, int wh) {
     if (ww <= 0 || wh <= 0) return {};
     return ScreenShape::ForPixels(ww, wh).PixelToCanvas(p);

@@ -51,6 +51,8 @@ class Window {
     // Canvas point (origin bottom-left, y up) of a point in a window of that size, y flipped.
     // Points beside the canvas (a wide or tall window) map outside 0..1280 x 0..720.
     static Vec2 WindowToCanvas(Vec2 windowPoint, int windowWidth, int windowHeight);
+    // Puts text on the system clipboard; false when there is no window system to hold it.
+    static bool CopyToClipboard(const std::string& text);
 
     // Tells the engine's Screen the window's current shape (Run does so at its start and on every
     // resize); called before a scene is built, that scene is laid out for the window at once.
