@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@
 #include "support/LogCapture.h"
 
 namespace hl::test {
+
+// The card form reads expiry years against the local calendar.
+inline int ThisLocalYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
 
 class ShopFixture : public PanelFixture {
   protected:

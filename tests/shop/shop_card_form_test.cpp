@@ -19,12 +19,7 @@ namespace {
 constexpr const char* kNumber = "4111111111111111";
 constexpr const char* kCVC = "987";
 
-int ThisYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_year + 1900;
-}
+int ThisYear() { return test::ThisLocalYear(); }
 
 std::string TwoDigits(int year) { return std::to_string(year % 100 + 100).substr(1); }
 
