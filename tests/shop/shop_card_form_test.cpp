@@ -242,5 +242,24 @@ TEST_F(ShopCardFormTest, EveryOpeningStartsEmptyAndTypingStoresTheHolderFields) 
     EXPECT_FLOAT_EQ(form_->panel_Credit->alpha, 0);
 }
 
+TEST_F(ShopCardFormTest, CardFormForReview) {
+    if (!std::getenv("HOLDLINE_TEST_SHOTS")) GTEST_SKIP() << "set HOLDLINE_TEST_SHOTS to a folder";
+    Shot("card_form_empty");
+    for (const auto& [name, text] : std::vector<std::pair<const char*, std::string>>{
+             {"input_FirstName", "Ada"},
+             {"input_LastName", "Lovelace"},
+             {"input_Email", "ada@mail.org"},
+             {"input_CardNumber", kNumber},
+             {"input_CVC", "98"},
+             {"input_Date", "7/" + TwoDigits(ThisYear() + 1)}}) {
+        ASSERT_TRUE(TapOnOverlay(name));
+        ASSERT_TRUE(driver_.Type(text));
+    }
+    Shot("card_form_typed");
+    ASSERT_TRUE(TapOnOverlay("btn_Submit"));
+    Run(0.4);
+    Shot("card_form_notice");
+}
+
 }  // namespace
 }  // namespace hl
