@@ -220,6 +220,7 @@ TEST_F(ShopCardFormTest, EveryOpeningStartsEmptyAndTypingStoresTheHolderFields) 
     // Back to the method page, then the card form again: an earlier attempt never carries over.
     ASSERT_TRUE(TapOnOverlay("btn_Back"));
     Run(0.4);
+    EXPECT_FALSE(driver_.Type("x")) << "a field out of view still takes typing";
     EXPECT_EQ(form_->transform().localPosition.y, Shop_CreditPage::kHiddenY);
     ASSERT_TRUE(TapOnOverlay("Btn_Credit"));
     Run(0.4);

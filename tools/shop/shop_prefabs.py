@@ -60,13 +60,13 @@ save("Dialogs/PaymentMethodPage", node("ChosingPage", [0, 707], [{"type": "Shop_
 # ---------------- card form
 # Above the method page (its own panel) and below the loading indicator. The frame hangs lower
 # than the method page's so the taller form stays inside a 720-high screen.
-FIELD = "Textures/UI/Shop/Input_Field"
+FIELD = "Textures/UI/Shop/Input_Field"  # one picture per width (tools/shop/shop_art.py)
 INK = "#4a3414"
 
 def field(name, x, y, w, caption, hint, content=0, limit=0):
     return node(name + "Field", [x, y], children=[
         node("Caption", [0, 42], [label(caption, [w, 28], 3, font="Fonts/Body", fs=22, color=INK, ow=0, alignment=0)]),
-        node(name, [0, 0], [pic(FIELD, [w, 56], 3, borderMin=[16, 16], borderMax=[16, 16]),
+        node(name, [0, 0], [pic(f"{FIELD}_{w}", [w, 56], 3),
                             {"type": "TextInput", "placeholder": hint, "contentType": content,
                              "characterLimit": limit, "placeholderColor": [0.55, 0.48, 0.36, 1]}], children=[
             node("Text", [0, 0], [label("", [w - 28, 44], 4, font="Fonts/Body", fs=26, color="#2b1d08", ow=0, alignment=0, overflow=1)])])])
