@@ -243,6 +243,21 @@ TEST_F(ShopCardFormTest, EveryOpeningStartsEmptyAndTypingStoresTheHolderFields) 
     EXPECT_FLOAT_EQ(form_->panel_Credit->alpha, 0);
 }
 
+TEST_F(ShopCardFormTest, TouchesOnTheFormNeverReachTheMethodPageBeneath) {
+    std::vector<int> orders;
+    PaymentHooks::initPayment = [&orders](int type) { orders.push_back(type); };
+    // Around each method button, wherever the form leaves a gap between its own widgets.
+    for (const char* name : {"Btn_Credit", "Btn_PayPal", "Btn_CashApp"}) {
+        SCOPED_TRACE(name);
+        const auto at = Driver::ScreenPointOf(*Child(&Overlay().gameObject(), name));
+        ASSERT_TRUE(at);
+        for (float dx : {-95.0f, 0.0f, 95.0f})
+            for (float dy : {-30.0f, 0.0f, 30.0f}) driver_.TapAt({at->x + dx, at->y + dy});
+    }
+    EXPECT_TRUE(orders.empty());
+    EXPECT_EQ(form_->transform().localPosition.y, Shop_CreditPage::kShownY);
+}
+
 TEST_F(ShopCardFormTest, CardFormForReview) {
     if (!std::getenv("HOLDLINE_TEST_SHOTS")) GTEST_SKIP() << "set HOLDLINE_TEST_SHOTS to a folder";
     Shot("card_form_empty");

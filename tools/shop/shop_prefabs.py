@@ -76,8 +76,9 @@ def form_button(name, x, picture, text, outline):
         node("Label", [0, 3], [label(text, [200, 52], 4, fs=30, outline=outline)])])
 
 save("Dialogs/PaymentCardPage", node("CreditPage", [0, 707], [{"type": "Panel", "depth": 31, "alpha": 0}, {"type": "Shop_CreditPage"}], children=[
-    # 9-sliced so the header band and the rim keep the method page's proportions.
-    node("Frame", [0, -58], [pic("Textures/UI/Dialog_Frame", [720, 580], 1, borderMin=[40, 50], borderMax=[40, 110]), {"type": "BoxCollider2D", "size": [720, 580]}]),
+    # 9-sliced so the header band and the rim keep the method page's proportions; it takes the
+    # touches between the form's widgets, which would reach the method page's buttons beneath.
+    node("Frame", [0, -58], [pic("Textures/UI/Dialog_Frame", [720, 580], 1, borderMin=[40, 50], borderMax=[40, 110], raycastTarget=True), {"type": "BoxCollider2D", "size": [720, 580]}]),
     node("Header", [0, 220], [pic("Textures/UI/Dialog_Header", [440, 76], 2)], children=[
         node("Title", [0, 4], [label("Card Details", [400, 56], 3, fs=34)])]),
     field("input_FirstName", -160, 74, 300, "First name", "John"),
