@@ -52,6 +52,14 @@ bool Driver::Hover(const std::string& name) {
     return true;
 }
 
+bool Driver::Type(const std::string& utf8) {
+    WidgetInput& input = WidgetInput::Instance();
+    if (!input.FocusedInput()) return false;
+    input.TypeText(utf8);
+    engine_.Tick(kFrame);
+    return true;
+}
+
 void Driver::Back() {
     engine_.input().PressBack();
     engine_.Tick(kFrame);

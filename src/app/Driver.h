@@ -37,6 +37,10 @@ class Driver {
     // one frame. False when it is not on screen.
     bool Wheel(const std::string& over, Vec2 notches);
 
+    // Types into the focused text input as the desktop window's text input does, then runs a
+    // frame. False when no input has the focus.
+    bool Type(const std::string& utf8);
+
     void Seconds(double realSeconds);
     void Frames(int frames);
     // Runs frames until cond is true or maxSeconds of real time have passed; returns cond().

@@ -122,6 +122,12 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
             std::fprintf(stderr, "holdline-sim: cannot turn the wheel over '%s'\n", rest.c_str());
             return false;
         }
+        if (verb == "type") {
+            if (driver.Type(rest)) return true;
+            std::fprintf(stderr, "holdline-sim: no text input has the focus for '%s'\n",
+                         rest.c_str());
+            return false;
+        }
         if (verb == "wait") {
             // Frames stay 1/60 s, but while a request is out each frame also gives the network up
             // to a frame of wall time, so an answer from a live server can arrive in the wait.
@@ -149,7 +155,7 @@ bool RunStep(hl::Engine& engine, hl::Driver& driver, const std::string& step) {
     std::fprintf(
         stderr,
         "holdline-sim: bad step '%s' (tap:NAME, hover:NAME, hold:NAME:SECONDS, wheel:NAME:NOTCHES, "
-        "wait:SECONDS, back, "
+        "type:TEXT, wait:SECONDS, back, "
         "list, "
         "shot:FILE)\n",
         step.c_str());
@@ -221,8 +227,8 @@ int main(int argc, char** argv) {
     app.add_option(
         "--do", steps,
         "after the run, steps in order: tap:NAME, hover:NAME, hold:NAME:SECONDS, "
-        "wheel:NAME:NOTCHES (negative: down), wait:SECONDS (also lets answers of network "
-        "requests under way arrive), back "
+        "wheel:NAME:NOTCHES (negative: down), type:TEXT (into the input a tap focused), "
+        "wait:SECONDS (also lets answers of network requests under way arrive), back "
         "(Escape), list (print what tap can reach), shot:FILE.png");
     app.add_flag("--list", list,
                  "at the end, print the names of the buttons a tap can reach, one a line");

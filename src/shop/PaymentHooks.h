@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 
 #include "data/ProductData.h"
@@ -44,9 +45,12 @@ class PackGranter {
 // The seam between the shop's screens and the web payment client. The client installs these
 // when it is created and clears them when it goes; a screen calls one only when it is set.
 struct PaymentHooks {
-    // Starts an order of that request type (3 PayPal, 6 Cash App); the card form passes its own
-    // details to the client directly.
+    // Starts an order of that request type (3 PayPal, 6 Cash App) for the pack the overlay shows.
     static inline std::function<void(int type)> initPayment;
+    // Starts a card order for the pack the overlay shows, with the form's entries by name
+    // ("FirstName", "CardNumber", ...).
+    static inline std::function<void(const std::map<std::string, std::string>& input)>
+        initCardPayment;
     // Closes the payment web page, if one is open, and ends the payment under way.
     static inline std::function<void()> destroyWebView;
     // The card form on the overlay's fifth child: shown by the method page, hidden with the
@@ -56,6 +60,7 @@ struct PaymentHooks {
 
     static void Reset() {
         initPayment = nullptr;
+        initCardPayment = nullptr;
         destroyWebView = nullptr;
         showCardForm = nullptr;
         hideCardForm = nullptr;

@@ -5,6 +5,7 @@
 #include "shop/Main_ContactUs.h"
 #include "shop/ShopPanelController.h"
 #include "shop/Shop_ChosingPage.h"
+#include "shop/Shop_CreditPage.h"
 #include "shop/Shop_PaymentManager.h"
 #include "shop/Shop_PaymentOverlay.h"
 #include "shop/Shop_Reporter.h"
@@ -30,6 +31,7 @@ void RegisterShopComponents() {
     r.Register<ProductController>("ProductController");
     r.Register<Shop_PaymentOverlay>("Shop_PaymentOverlay");
     r.Register<Shop_ChosingPage>("Shop_ChosingPage");
+    r.Register<Shop_CreditPage>("Shop_CreditPage");
     r.Register<Shop_Reporter>("Shop_Reporter");
     r.Register<Shop_WaitingPage>("Shop_WaitingPage");
     r.Register<Shop_PaymentManager>("Shop_PaymentManager");

@@ -62,17 +62,25 @@ void Shop_PaymentManager::InstallScreens() {
     ownGranter_ = std::make_unique<IAPPackGranter>();
     view = ownView_.get();
     granter = ownGranter_.get();
-    PaymentHooks::initPayment = [this](int type) {
-        // The pack cards open the overlay directly; the order is for the pack it shows.
+    // The pack cards open the overlay directly; an order is for the pack it shows.
+    auto takeOverlayPack = [this] {
         if (Shop_PaymentOverlay* o = Shop_PaymentOverlay::Instance.Get())
             if (o->currentProductData) currentProductData = *o->currentProductData;
+    };
+    PaymentHooks::initPayment = [this, takeOverlayPack](int type) {
+        takeOverlayPack();
         initPayment(type);
+    };
+    PaymentHooks::initCardPayment = [this, takeOverlayPack](const InputData& input) {
+        takeOverlayPack();
+        initPayment(payment::kCard, &input);
     };
     PaymentHooks::destroyWebView = [this] { DestroyWebView(); };
 }
 
 void Shop_PaymentManager::RemoveScreens() {
     PaymentHooks::initPayment = nullptr;
+    PaymentHooks::initCardPayment = nullptr;
     PaymentHooks::destroyWebView = nullptr;
     if (view == ownView_.get()) view = nullptr;
     if (granter == ownGranter_.get()) granter = nullptr;

@@ -1,5 +1,6 @@
 """Art of the shop: the pack pictures (a heap of gems or stars that grows with the pack), the
-currency icons of the cards, the card's backing and the loading spinner.
+currency icons of the cards, the card's backing, the loading spinner and the card form's entry
+field.
 Run from the repository root: python3 tools/shop/shop_art.py"""
 
 import os
@@ -67,6 +68,20 @@ def _spinner():
     return _svg(120, 120, "\n".join(dots))
 
 
+# Widths of the card form's entry fields: each has its own picture, drawn at its size, so the rim
+# keeps its width without slicing.
+FIELD_WIDTHS = (110, 120, 300, 360, 620)
+
+
+def _field(w):
+    return _svg(w, 56, f"""<defs>
+<linearGradient id="well" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#e8dcb8"/><stop offset="1" stop-color="#fffaea"/></linearGradient>
+</defs>
+<rect x="1" y="1" width="{w - 2}" height="54" rx="12" fill="#8a5a1c"/>
+<rect x="4" y="4" width="{w - 8}" height="48" rx="9" fill="url(#well)"/>
+<rect x="6" y="5" width="{w - 12}" height="6" rx="3" fill="#000000" opacity="0.10"/>""")
+
+
 def main():
     os.makedirs(ICONS, exist_ok=True)
     for kind in ("Gem", "Star"):
@@ -80,6 +95,9 @@ def main():
         out.write(_card())
     with open(os.path.join(UI, "Shop/Spinner.svg"), "w") as out:
         out.write(_spinner())
+    for w in FIELD_WIDTHS:
+        with open(os.path.join(UI, f"Shop/Input_Field_{w}.svg"), "w") as out:
+            out.write(_field(w))
 
 
 if __name__ == "__main__":

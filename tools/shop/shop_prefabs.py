@@ -1,5 +1,5 @@
-"""The shop's templates: the shop panel, its card, the payment overlay with its method page and
-loading indicator, and the notice. Run from the repository root: python3 tools/shop/shop_prefabs.py"""
+"""The shop's templates: the shop panel, its card, the payment overlay with its method page, card
+form and loading indicator, and the notice. Run from the repository root: python3 tools/shop/shop_prefabs.py"""
 import json
 P = "Resources/Prefabs/UI/"
 
@@ -57,6 +57,44 @@ save("Dialogs/PaymentMethodPage", node("ChosingPage", [0, 707], [{"type": "Shop_
     method_button("Btn_CashApp", 225, "Textures/UI/Button_Green", "Cash App", "#1f5a12"),
 ]))
 
+# ---------------- card form
+# Above the method page (its own panel) and below the loading indicator. The frame hangs lower
+# than the method page's so the taller form stays inside a 720-high screen.
+FIELD = "Textures/UI/Shop/Input_Field"  # one picture per width (tools/shop/shop_art.py)
+INK = "#4a3414"
+
+def field(name, x, y, w, caption, hint, content=0, limit=0):
+    return node(name + "Field", [x, y], children=[
+        node("Caption", [0, 42], [label(caption, [w, 28], 3, font="Fonts/Body", fs=22, color=INK, ow=0, alignment=0)]),
+        node(name, [0, 0], [pic(f"{FIELD}_{w}", [w, 56], 3),
+                            {"type": "TextInput", "placeholder": hint, "contentType": content,
+                             "characterLimit": limit, "placeholderColor": [0.55, 0.48, 0.36, 1]}], children=[
+            node("Text", [0, 0], [label("", [w - 28, 44], 4, font="Fonts/Body", fs=26, color="#2b1d08", ow=0, alignment=0, overflow=1)])])])
+
+def form_button(name, x, picture, text, outline):
+    return node(name, [x, -266], [pic(picture, [220, 66], 3), {"type": "Button"}], children=[
+        node("Label", [0, 3], [label(text, [200, 52], 4, fs=30, outline=outline)])])
+
+save("Dialogs/PaymentCardPage", node("CreditPage", [0, 707], [{"type": "Panel", "depth": 31, "alpha": 0}, {"type": "Shop_CreditPage"}], children=[
+    # 9-sliced so the header band and the rim keep the method page's proportions; it takes the
+    # touches between the form's widgets, which would reach the method page's buttons beneath.
+    node("Frame", [0, -58], [pic("Textures/UI/Dialog_Frame", [720, 580], 1, borderMin=[40, 50], borderMax=[40, 110], raycastTarget=True), {"type": "BoxCollider2D", "size": [720, 580]}]),
+    node("Header", [0, 220], [pic("Textures/UI/Dialog_Header", [440, 76], 2)], children=[
+        node("Title", [0, 4], [label("Card Details", [400, 56], 3, fs=34)])]),
+    field("input_FirstName", -160, 74, 300, "First name", "John"),
+    field("input_LastName", 160, 74, 300, "Last name", "Smith"),
+    field("input_Email", 0, -12, 620, "E-mail", "name@example.com"),
+    field("input_CardNumber", -130, -98, 360, "Card number", "16 digits", content=1, limit=16),
+    field("input_CVC", 120, -98, 110, "CVC", "123", content=2, limit=3),
+    field("input_Date", 250, -98, 120, "Expiry", "MM/YY", limit=7),
+    field("input_Address", 0, -184, 620, "Address", "Street, city, ZIP"),
+    form_button("btn_Back", -160, "Textures/UI/Button_Orange", "Back", "#5a3308"),
+    form_button("btn_Submit", 160, "Textures/UI/Button_Green", "Submit", "#1f5a12"),
+    # Over the overlay's own close button, which this form covers.
+    node("CloseButton", [330, 233], [pic("Textures/UI/Button_Round_Orange", [76, 76], 6), {"type": "Button", "target": "PaymentOverlay", "message": "ClosePayment"}], children=[
+        node("Icon", [0, 2], [pic("Textures/UI/Icon_Close", [44, 44], 7)])]),
+]))
+
 # ---------------- waiting page: a payment page open in the player's browser
 SHADE = [1680, 960]
 WAITING = node("WaitingPage", [0, 7], [{"type": "Panel", "depth": 35}, {"type": "Shop_WaitingPage"}], children=[
@@ -87,7 +125,7 @@ save("Dialogs/PaymentOverlay", node("PaymentOverlay", [0, 48], [{"type": "Panel"
         node("LoadingLabel", [0, -90], [label("Please wait...", [400, 50], 2, fs=30, outline="#000000", ow=2)], active=False),
         node("Spinner", [0, 10], [pic("Textures/UI/Shop/Spinner", [110, 110], 1)], active=False)]),
     {"prefab": "UI/Dialogs/PaymentMethodPage"},
-    node("CreditPage", [0, 707]),
+    {"prefab": "UI/Dialogs/PaymentCardPage"},
     WAITING,
 ]))
 
