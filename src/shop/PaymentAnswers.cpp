@@ -3,6 +3,7 @@
 
 #include "platform/store/Prefs.h"
 #include "shop/PaidOrders.h"
+#include "shop/PendingOrders.h"
 #include "shop/Shop_PaymentManager.h"
 
 namespace hl {
@@ -43,8 +44,10 @@ void Shop_PaymentManager::OnOrderAnswer(int type, const std::string& appOrderId,
         } else {
             Prefs::SetString(kOrderNoKey, orderNo);
             Prefs::SetString(kPayUrlKey, url);
-            Prefs::Save();
             orderProducts_[orderNo] = product;
+            payment::RememberPendingOrder(orderNo, product.ProductID,
+                                          payment::GetCurrentUTCTimestamp());
+            Prefs::Save();
             StartPaymentPage(url);
             View().LoadingClose();
         }
@@ -59,6 +62,9 @@ void Shop_PaymentManager::OnOrderAnswer(int type, const std::string& appOrderId,
         } else {
             if (onPaymentError) onPaymentError();
             View().LoadingClose();
+            payment::RememberPendingOrder(orderNo, product.ProductID,
+                                          payment::GetCurrentUTCTimestamp());
+            Prefs::Save();
             CheckOrderStatus(orderNo);
         }
         isPaying = false;
@@ -94,11 +100,12 @@ void Shop_PaymentManager::OnQueryAnswer(const std::string& orderNo, const std::s
         case 2:
             spdlog::info("订单处理失败");
             View().SetReporter("Order Failed", 2);
+            SettleUnpaid(orderNo);
             break;
         case 3: {
-            // Confirmed paid: an order accepted from this client in this run grants its own
-            // pack, whatever its channel; a Cash App order from elsewhere (an earlier run) the
-            // pack on the overlay. Any other order is only reported.
+            // Confirmed paid: an order accepted from this client (in this run, or pending from an
+            // earlier one) grants its own pack, whatever its channel; a Cash App order from
+            // elsewhere the pack on the overlay. Any other order is only reported.
             if (const auto bound = orderProducts_.find(orderNo); bound != orderProducts_.end())
                 Grant(orderNo, bound->second);
             else if (result->DataText("source_group") == "citcon_cashapp")
@@ -109,12 +116,15 @@ void Shop_PaymentManager::OnQueryAnswer(const std::string& orderNo, const std::s
         }
         case 4:
             spdlog::info("订单退款处理中");
+            SettleUnpaid(orderNo);
             break;
         case 5:
             spdlog::info("订单退款成功");
+            SettleUnpaid(orderNo);
             break;
         case 9:
             spdlog::info("订单取消");
+            SettleUnpaid(orderNo);
             break;
         default:
             break;
@@ -131,7 +141,15 @@ void Shop_PaymentManager::Grant(const std::string& orderNo,
         spdlog::error("Order {} paid, but nothing grants packs", orderNo);
         return;
     }
-    payment::GrantOrder(orderNo, *product, *granter);
+    // The pending mark goes in the same commit as the grant and its currencies.
+    payment::ForgetPendingOrder(orderNo);
+    if (!payment::GrantOrder(orderNo, *product, *granter)) Prefs::Save();
+}
+
+void Shop_PaymentManager::SettleUnpaid(const std::string& orderNo) {
+    orderProducts_.erase(orderNo);
+    payment::ForgetPendingOrder(orderNo);
+    Prefs::Save();
 }
 
 void Shop_PaymentManager::OnPageStarted(const std::string& url) {

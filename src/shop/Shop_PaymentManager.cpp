@@ -91,6 +91,7 @@ void Shop_PaymentManager::RemoveScreens() {
 void Shop_PaymentManager::Start() {
     ClosePayment();
     View().LoadingClose();
+    ResumePendingOrders();
 }
 
 void Shop_PaymentManager::Update() {

@@ -95,12 +95,18 @@ class Shop_PaymentManager : public Component {
     void EndFailed();
     void EndRefused(const std::string& message);
     void Grant(const std::string& orderNo, const std::optional<ProductData>& product);
+    // An order that ended unpaid (failed, cancelled, refunded) is no longer waited for.
+    void SettleUnpaid(const std::string& orderNo);
+    // Asks once, quietly, about the orders an earlier visit left pending; a paid one is granted.
+    void ResumePendingOrders();
+    void OnResumedAnswer(const std::string& orderNo, const std::string& text);
     PaymentView& View();
 
     void InstallScreens();
     void RemoveScreens();
 
     std::optional<payment::PaymentTransport> transport_;
+    std::optional<payment::PaymentTransport> quietTransport_;
     // Made once: its answers come back to it for as long as the manager lives.
     std::optional<PaymentPagePoller> poller_;
     // The shop's screens and store grant, used unless something else was plugged in.

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "paysvc/PaymentService.h"
+#include "platform/store/Prefs.h"
 #include "platform/web/HeadlessWebView.h"
 #include "shop/PaymentProtocol.h"
+#include "shop/PendingOrders.h"
 #include "shop/ShopFixture.h"
 #include "shop/ShopPaymentView.h"
 
@@ -183,6 +185,39 @@ TEST_F(ShopOutcomesTest, EveryFaultOfTheServiceEndsThePaymentWithANoticeAndNothi
             EXPECT_TRUE(logged) << c.errorLog;
         }
         service_->Stop();
+    }
+}
+
+TEST_F(ShopOutcomesTest, AnOrderPaidAfterItsPageWasLeftIsSettledOnTheNextVisitOfTheShop) {
+    const struct {
+        const char* action;  // what the player does in the page after leaving the shop
+        int gems;
+    } cases[] = {{"approve", kPackGems}, {"cancel", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        OpenShop({});
+        const int gems = Stats().Gem();
+        TapFirstGemPack();
+        TapMethod("Btn_PayPal");
+        AwaitPage();
+        ASSERT_TRUE(Payment().HasPage());
+        const std::string orderNo = Prefs::GetString(Shop_PaymentManager::kOrderNoKey);
+        ASSERT_FALSE(orderNo.empty());
+
+        // The menu is left with the page open: nothing was asked about the order.
+        ASSERT_NE(Open("ShopPanel"), nullptr);
+        Settle();
+        EXPECT_EQ(Stats().Gem(), gems);
+        FollowOutside(orderNo, c.action);
+
+        // The next visit asks once and settles the order.
+        ASSERT_NE(Open("ShopPanel"), nullptr);
+        Settle();
+        EXPECT_EQ(Stats().Gem(), gems + c.gems);
+        EXPECT_FALSE(Prefs::HasKey(payment::kPendingOrdersKey));
+        ASSERT_NE(Open("ShopPanel"), nullptr);
+        Settle();
+        EXPECT_EQ(Stats().Gem(), gems + c.gems);
     }
 }
 
