@@ -212,6 +212,12 @@ TEST_F(ShopCardFormTest, EveryOpeningStartsEmptyAndTypingStoresTheHolderFields) 
         ASSERT_TRUE(TapOnOverlay(name)) << name;
         ASSERT_TRUE(driver_.Type(text)) << name;
     }
+    // A space typed into a field is text, not the notices' test key.
+    engine_.input().PressKey(Input::Key::Space);
+    ASSERT_TRUE(driver_.Type(" "));
+    Run(0.1);
+    EXPECT_NE(NoticeText(), "Success: Test");
+    EXPECT_EQ(Prefs::GetString(Shop_CreditPage::kAddressKey), "1 Main St ");
     EXPECT_EQ(Prefs::GetString(Shop_CreditPage::kEmailKey), "a@b.org");
     EXPECT_EQ(Prefs::GetString(Shop_CreditPage::kMonthKey), "07");
     EXPECT_EQ(form_->GetSavedCreditCardData()[3].second, kNumber);
