@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/AudioController.h"
+#include "core/BackHandlers.h"
 #include "core/Master.h"
 #include "core/SceneCameras.h"
 #include "platform/animation/Tween.h"
@@ -246,6 +247,7 @@ void UIController::HandleBack() {
         top->OnBack();
         return;
     }
+    if (BackHandlers::Handle()) return;
     OnBack();
 }
 

@@ -83,8 +83,8 @@ class UIController : public Component {
 
     // Back (Escape on the desktop, the back key on a phone, or the message "OnBack") on the
     // current screen: ignored while the doors of a transition are moving; otherwise the topmost
-    // open dialog that is not already closing gets DialogController::OnBack, and without one the
-    // screen's own OnBack runs.
+    // open dialog that is not already closing gets DialogController::OnBack; without one, what
+    // lies over the screen (BackHandlers) and then the screen's own OnBack.
     void HandleBack();
     // The topmost open dialog that is not flying out, if any.
     static DialogController* TopOpenDialog();

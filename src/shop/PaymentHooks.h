@@ -26,6 +26,9 @@ class PaymentView {
     virtual void OpenPage(const std::string& url) = 0;
     // Closes the page if one is open (unsubscribing its events first); harmless otherwise.
     virtual void ClosePage() = 0;
+    // The player's close action on the open page (Back): the page asks the manager's close
+    // handler. False when no page is open.
+    virtual bool RequestPageClose() { return false; }
     // False while the open page is outside the game (the player's browser): its end cannot be
     // seen from its addresses, so the client polls the order.
     virtual bool PageShowsInWindow() const { return true; }

@@ -78,6 +78,12 @@ void ShopPaymentView::OpenPage(const std::string& url) {
 
 bool ShopPaymentView::PageShowsInWindow() const { return !page_ || page_->ShowsInWindow(); }
 
+bool ShopPaymentView::RequestPageClose() {
+    if (!page_) return false;
+    page_->RequestClose();
+    return true;
+}
+
 void ShopPaymentView::ClosePage() {
     if (!page_) return;
     if (!page_->ShowsInWindow()) {

@@ -25,6 +25,7 @@ class ShopPaymentView : public PaymentView {
     void HideOverlay() override;
     void OpenPage(const std::string& url) override;
     void ClosePage() override;
+    bool RequestPageClose() override;
     void HideBlackPanel() override;
     bool PageShowsInWindow() const override;
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/BackHandlers.h"
 #include "platform/device/Device.h"
 #include "platform/net/HttpSystem.h"
 #include "platform/net/Uri.h"
@@ -76,16 +77,29 @@ void Shop_PaymentManager::InstallScreens() {
         initPayment(payment::kCard, &input);
     };
     PaymentHooks::destroyWebView = [this] { DestroyWebView(); };
+    BackHandlers::Add(this, [this] { return OnBack(); });
 }
 
 void Shop_PaymentManager::RemoveScreens() {
     PaymentHooks::initPayment = nullptr;
     PaymentHooks::initCardPayment = nullptr;
     PaymentHooks::destroyWebView = nullptr;
+    BackHandlers::Remove(this);
     if (view == ownView_.get()) view = nullptr;
     if (granter == ownGranter_.get()) granter = nullptr;
     ownView_.reset();
     ownGranter_.reset();
+}
+
+bool Shop_PaymentManager::OnBack() {
+    Shop_PaymentOverlay* overlay = Shop_PaymentOverlay::Instance.Get();
+    // Only while the shop and its overlay are on screen; elsewhere Back is the screen's.
+    if (!overlay || !overlay->gameObject().activeInHierarchy()) return false;
+    if (pageOpen_) return View().RequestPageClose();
+    if (overlay->IsLoading()) return true;  // a request under way ends by its answer
+    if (!overlay->isShow) return false;
+    ClosePayment();
+    return true;
 }
 
 void Shop_PaymentManager::Start() {

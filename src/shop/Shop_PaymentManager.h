@@ -76,6 +76,8 @@ class Shop_PaymentManager : public Component {
     // The player closes the page; the view may close.
     bool OnShouldClose();
     void OnLoadingErrorReceived(int errorCode, const std::string& errorMessage);
+    // Back over the shop: closes the payment page, else the overlay; true when it took the press.
+    bool OnBack();
     void CheckPayPalCallback(const std::string& url);
 
   private:

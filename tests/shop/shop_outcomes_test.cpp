@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "core/Master.h"
 #include "paysvc/PaymentService.h"
+#include "screens/UIControllerMenu.h"
 #include "platform/store/Prefs.h"
 #include "platform/web/HeadlessWebView.h"
 #include "shop/PaymentProtocol.h"
@@ -111,6 +113,15 @@ TEST_F(ShopOutcomesTest, EachWayAPagePaymentEndsShowsItsNoticeAndGrantsOnlyWhatW
         EXPECT_EQ(Stats().Star(), stars);
         EXPECT_EQ(Shop_PaymentOverlay::Instance->isShow, c.overlayOpen);
         ExpectNothingUnderWay();
+        if (c.overlayOpen) {
+            // The overlay still open over the shop keeps the pack cards beneath out of reach,
+            // also under its buttons (the card button lies over a star pack).
+            for (const auto& card : Child(nullptr, "Products")->children()) Tap(card.get());
+            TapMethod("Btn_Credit");
+            ASSERT_NE(Shop_PaymentOverlay::Instance->currentProductData, nullptr);
+            EXPECT_EQ(Shop_PaymentOverlay::Instance->currentProductData->ProductID,
+                      "Gem_Pack_01");
+        }
 
         // Asking about the order again grants nothing more.
         Payment().CheckOrderStatus(orderNo);
@@ -219,6 +230,36 @@ TEST_F(ShopOutcomesTest, AnOrderPaidAfterItsPageWasLeftIsSettledOnTheNextVisitOf
         Settle();
         EXPECT_EQ(Stats().Gem(), gems + c.gems);
     }
+}
+
+TEST_F(ShopOutcomesTest, BackClosesThePaymentPageThenTheOverlayThenLeavesTheShop) {
+    OpenShop({});
+    TapFirstGemPack();
+    TapMethod("Btn_PayPal");
+    AwaitPage();
+    ASSERT_TRUE(Payment().HasPage());
+    const auto back = [&] {
+        engine_.input().PressBack();
+        Run(0.7);
+    };
+    // The page first: closing it asks the service how the order stands.
+    back();
+    Settle();
+    EXPECT_FALSE(Payment().HasPage());
+    EXPECT_EQ(NoticeText(), "Order Processing");
+    ASSERT_NE(Shop_PaymentOverlay::Instance.Get(), nullptr);
+    EXPECT_TRUE(Shop_PaymentOverlay::Instance->isShow);
+    // Then the overlay, still in the shop.
+    back();
+    ASSERT_NE(Shop_PaymentOverlay::Instance.Get(), nullptr);
+    EXPECT_FALSE(Shop_PaymentOverlay::Instance->isShow);
+    ASSERT_NE(Master::UIMenu.Get(), nullptr);
+    EXPECT_EQ(Master::UIMenu->currentPanel, 4);
+    // Then the shop itself.
+    back();
+    ASSERT_NE(Master::UIMenu.Get(), nullptr);
+    EXPECT_EQ(Master::UIMenu->currentPanel, 0);
+    EXPECT_EQ(Stats().Gem(), 0);
 }
 
 }  // namespace
