@@ -36,8 +36,11 @@ void ShopPaymentView::HideOverlay() {
 }
 
 void ShopPaymentView::HideBlackPanel() {
+    // The backdrop is what keeps touches from the pack cards beneath: while the overlay stays
+    // open (a closed page, a card answer without a page) it stays too, and goes with the
+    // overlay's closing slide.
     if (auto* o = Shop_PaymentOverlay::Instance.Get())
-        if (GameObject* black = o->BlackPanel.Get()) black->SetActive(false);
+        if (GameObject* black = o->BlackPanel.Get(); black && !o->isShow) black->SetActive(false);
 }
 
 void ShopPaymentView::OpenPage(const std::string& url) {

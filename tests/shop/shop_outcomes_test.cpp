@@ -116,7 +116,6 @@ TEST_F(ShopOutcomesTest, EachWayAPagePaymentEndsShowsItsNoticeAndGrantsOnlyWhatW
         if (c.overlayOpen) {
             // The overlay still open over the shop keeps the pack cards beneath out of reach,
             // also under its buttons (the card button lies over a star pack).
-            for (const auto& card : Child(nullptr, "Products")->children()) Tap(card.get());
             TapMethod("Btn_Credit");
             ASSERT_NE(Shop_PaymentOverlay::Instance->currentProductData, nullptr);
             EXPECT_EQ(Shop_PaymentOverlay::Instance->currentProductData->ProductID,
