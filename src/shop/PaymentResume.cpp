@@ -13,6 +13,8 @@
 namespace hl {
 
 void Shop_PaymentManager::ResumePendingOrders() {
+    // The payment under way has its own page, poller and queries.
+    if (isPaying || pageOpen_) return;
     const std::vector<payment::PendingOrder> pending =
         payment::LoadPendingOrders(payment::GetCurrentUTCTimestamp());
     if (pending.empty()) {
@@ -36,6 +38,8 @@ void Shop_PaymentManager::ResumePendingOrders() {
             Prefs::Save();
             continue;
         }
+        if (resumeAsked_.count(order.orderNo)) continue;
+        resumeAsked_.insert(order.orderNo);
         orderProducts_[order.orderNo] = *product;
         const std::string orderNo = order.orderNo;
         quietTransport_->NetWork_Get(
@@ -46,6 +50,7 @@ void Shop_PaymentManager::ResumePendingOrders() {
 }
 
 void Shop_PaymentManager::OnResumedAnswer(const std::string& orderNo, const std::string& text) {
+    resumeAsked_.erase(orderNo);
     const auto result = payment::ParseRequestResult(text);
     // No answer, or no verdict yet: the order stays pending for the next visit.
     if (!result || result->status != 1) return;

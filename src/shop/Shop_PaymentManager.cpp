@@ -106,6 +106,11 @@ void Shop_PaymentManager::Start() {
     ClosePayment();
     View().LoadingClose();
     ResumePendingOrders();
+    started_ = true;
+}
+
+void Shop_PaymentManager::OnEnable() {
+    if (started_) ResumePendingOrders();
 }
 
 void Shop_PaymentManager::Update() {

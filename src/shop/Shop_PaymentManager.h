@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "data/ProductData.h"
@@ -50,6 +51,8 @@ class Shop_PaymentManager : public Component {
 
     void Awake() override;
     void Start() override;
+    // The shop shown again: orders left pending meanwhile are asked about.
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -109,6 +112,8 @@ class Shop_PaymentManager : public Component {
 
     std::optional<payment::PaymentTransport> transport_;
     std::optional<payment::PaymentTransport> quietTransport_;
+    std::set<std::string> resumeAsked_;  // pending orders whose question is under way
+    bool started_ = false;
     // Made once: its answers come back to it for as long as the manager lives.
     std::optional<PaymentPagePoller> poller_;
     // The shop's screens and store grant, used unless something else was plugged in.

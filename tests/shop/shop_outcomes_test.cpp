@@ -9,9 +9,9 @@
 
 #include "core/Master.h"
 #include "paysvc/PaymentService.h"
-#include "screens/UIControllerMenu.h"
 #include "platform/store/Prefs.h"
 #include "platform/web/HeadlessWebView.h"
+#include "screens/UIControllerMenu.h"
 #include "shop/PaymentProtocol.h"
 #include "shop/PendingOrders.h"
 #include "shop/ShopFixture.h"
@@ -118,8 +118,7 @@ TEST_F(ShopOutcomesTest, EachWayAPagePaymentEndsShowsItsNoticeAndGrantsOnlyWhatW
             // also under its buttons (the card button lies over a star pack).
             TapMethod("Btn_Credit");
             ASSERT_NE(Shop_PaymentOverlay::Instance->currentProductData, nullptr);
-            EXPECT_EQ(Shop_PaymentOverlay::Instance->currentProductData->ProductID,
-                      "Gem_Pack_01");
+            EXPECT_EQ(Shop_PaymentOverlay::Instance->currentProductData->ProductID, "Gem_Pack_01");
         }
 
         // Asking about the order again grants nothing more.
@@ -220,8 +219,10 @@ TEST_F(ShopOutcomesTest, AnOrderPaidAfterItsPageWasLeftIsSettledOnTheNextVisitOf
         EXPECT_EQ(Stats().Gem(), gems);
         FollowOutside(orderNo, c.action);
 
-        // The next visit asks once and settles the order.
-        ASSERT_NE(Open("ShopPanel"), nullptr);
+        // The next visit (home, then the shop again) asks once and settles the order.
+        Master::UIMenu->OpenPanel(0, "", false);
+        Run(0.2);
+        Master::UIMenu->OpenPanel(4, "", false);
         Settle();
         EXPECT_EQ(Stats().Gem(), gems + c.gems);
         EXPECT_FALSE(Prefs::HasKey(payment::kPendingOrdersKey));
