@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,7 @@ TEST_F(ShopCardFormTest, SubmitReportsTheFirstProblemInOrderAndSendsNothing) {
     const std::string tooLate = "5/" + TwoDigits(ThisYear() + 11);
     struct Case {
         const char* name;
-        void (Shop_CreditPage::*handler)(const std::string&);
+        std::function<void(Shop_CreditPage&, const std::string&)> handler;
         std::string value;
         const char* message;
     } cases[] = {
@@ -156,7 +157,7 @@ TEST_F(ShopCardFormTest, SubmitReportsTheFirstProblemInOrderAndSendsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FillValid();
-        (form_->*c.handler)(c.value);
+        c.handler(*form_, c.value);
         EXPECT_FALSE(form_->HasSavedData());
         EXPECT_EQ(SubmitNotice(), std::string("Error: ") + c.message);
     }
