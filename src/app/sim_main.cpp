@@ -224,12 +224,11 @@ int main(int argc, char** argv) {
                    "screen size WxH in pixels the run is laid out for and screenshots are drawn "
                    "at, e.g. 2340x1080, 2048x1536 (at least 320x180)")
         ->capture_default_str();
-    app.add_option(
-        "--do", steps,
-        "after the run, steps in order: tap:NAME, hover:NAME, hold:NAME:SECONDS, "
-        "wheel:NAME:NOTCHES (negative: down), type:TEXT (into the input a tap focused), "
-        "wait:SECONDS (also lets answers of network requests under way arrive), back "
-        "(Escape), list (print what tap can reach), shot:FILE.png");
+    app.add_option("--do", steps,
+                   "after the run, steps in order: tap:NAME, hover:NAME, hold:NAME:SECONDS, "
+                   "wheel:NAME:NOTCHES (negative: down), type:TEXT (into the input a tap focused), "
+                   "wait:SECONDS (also lets answers of network requests under way arrive), back "
+                   "(Escape), list (print what tap can reach), shot:FILE.png");
     app.add_flag("--list", list,
                  "at the end, print the names of the buttons a tap can reach, one a line");
     auto* levelOption = app.add_option(
