@@ -115,10 +115,14 @@ void Target::DrawQuad(const Image* image, const Quad& quad, const Affine2D& m, S
                               static_cast<SDL_RendererFlip>(flip));
             return;
         }
-        // SDL's software renderer truncates the rectangle to whole pixels; a copy of the size
-        // it lands at keeps it from stretching (through temporary surfaces) on every draw.
-        SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                    static_cast<int>(dst.h)};
+        // SDL's software renderer draws whole pixels; a copy of the size it lands at keeps it
+        // from stretching (through temporary surfaces) on every draw. Both edges are rounded, not
+        // the corner and the size, so pieces that share an edge (a 9-sliced picture) meet
+        // without a seam.
+        const int left = static_cast<int>(std::lround(dst.x));
+        const int top = static_cast<int>(std::lround(dst.y));
+        SDL_Rect at{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
+                    static_cast<int>(std::lround(dst.y + dst.h)) - top};
         if (at.w <= 0 || at.h <= 0) return;
         if (at.w == sw && at.h == sh && flip == 0) {
             Modulate(*image, col, false);

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -381,6 +382,33 @@ TEST(Render, FillAmountShowsThatShareOfThePicture) {
             EXPECT_TRUE(Near(shot->At(x, y), kWhite)) << "case " << i << " at " << x << "," << y;
         for (auto [x, y] : c.dark)
             EXPECT_TRUE(Near(shot->At(x, y), kBlack)) << "case " << i << " at " << x << "," << y;
+    }
+}
+
+TEST(Render, NineSlicedPiecesMeetWithoutSeamsAtFractionalEdges) {
+    // Edges of the nine pieces fall between pixels; each piece rounded on its own left a dark
+    // column or row between neighbours.
+    const struct {
+        Vec3 at;
+        Vec2 size;
+    } cases[] = {{{0.4f, 0.3f, 0}, {201.3f, 101.7f}}, {{-0.45f, 0.6f, 0}, {150.6f, 80.45f}}};
+    for (const auto& c : cases) {
+        Stage st;
+        WritePng(st.res, "Textures/Test/White", 64, 64, {255, 255, 255, 255});
+        auto* pic = st.Ui<Picture>("Sliced", c.at);
+        pic->picture = "Textures/Test/White";
+        pic->size = c.size;
+        pic->borderMin = {20.3f, 19.6f};
+        pic->borderMax = {20.6f, 20.2f};
+        auto shot = st.Draw();
+        const int x0 = static_cast<int>(std::ceil(640 + c.at.x - c.size.x / 2)) + 1;
+        const int x1 = static_cast<int>(std::floor(640 + c.at.x + c.size.x / 2)) - 1;
+        const int y0 = static_cast<int>(std::ceil(360 + c.at.y - c.size.y / 2)) + 1;
+        const int y1 = static_cast<int>(std::floor(360 + c.at.y + c.size.y / 2)) - 1;
+        int dark = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) dark += !Near(shot->At(x, y), kWhite);
+        EXPECT_EQ(dark, 0) << c.size.x << " x " << c.size.y;
     }
 }
 
