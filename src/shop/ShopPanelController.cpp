@@ -74,6 +74,9 @@ void ShopPanelController::AssignObject() {
 void ShopPanelController::SetProductList() {
     GameObject* list = productListPanel.Get();
     ProductDataController* products = Master::ProductData.Get();
+    // A catalogue that could not be read leaves the board empty: say so rather than show nothing.
+    if (GameObject* empty = Master::GetChildByName(&gameObject(), "EmptyNotice"))
+        empty->SetActive(!products || products->listProductData.empty());
     if (!list || !products || !pf_product) return;
     Engine& engine = Engine::Get();
     for (const ProductData& record : products->listProductData) {

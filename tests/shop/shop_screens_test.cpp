@@ -83,6 +83,14 @@ TEST_F(ShopScreensTest, CardsFollowTheCatalogueWithAmountPriceAndPictures) {
     }
     EXPECT_EQ(cards[1]->priceLabel->text, "$4.99");
     EXPECT_EQ(cards[1]->valueLabel->text, "220");
+
+    // A catalogue that could not be read: the board says so instead of standing empty.
+    GameObject* empty = Child(nullptr, "EmptyNotice");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->activeSelf());
+    Master::ProductData->listProductData.clear();
+    panel_->GetComponent<ShopPanelController>()->SetProductList();
+    EXPECT_TRUE(empty->activeSelf());
 }
 
 TEST(ShopPriceText, GeneralNumberForm) {

@@ -144,6 +144,8 @@ PROD = [("Gem_Pack_01", 40), ("Gem_Pack_02", 220), ("Gem_Pack_03", 480), ("Gem_P
 save("Panels/ShopPanel", node("ShopPanel", [0, 0], [{"type": "Panel", "depth": 5}, {"type": "ShopPanelController"}], children=[
     node("Board", [0, -48], [pic("Textures/UI/Panel_Dark", [1202, 538], 0, borderMin=[20, 20], borderMax=[20, 20])]),
     node("Products", [0, -48], [{"type": "Grid", "cellWidth": 270, "cellHeight": 256, "maxPerLine": 4, "arrangement": 0, "pivot": [0.5, 0.5]}]),
+    # Shown instead of the cards when the catalogue could not be read.
+    node("EmptyNotice", [0, -48], [label("No packs are on sale right now. Please try again later.", [900, 60], 2, font="Fonts/Body", fs=30, color="#f3e6c4", outline="#1c1408", ow=2)], active=False),
     node("ContactUs", [568, 185], [pic("Textures/UI/Button_Round_Blue", [64, 64], 2), {"type": "Button"}, {"type": "Main_ContactUs"}], children=[
         node("Label", [0, 3], [label("@", [50, 50], 3, fs=34, outline="#123a66")])]),
     node("IAPManager", [0, 0], [{"type": "IAPManager", "prod": [{"prodID": i, "prodValue": v} for i, v in PROD]}]),
