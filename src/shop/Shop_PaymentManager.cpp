@@ -210,6 +210,13 @@ void Shop_PaymentManager::initPayment(int type, const InputData* InputData) {
         View().SetReporter(kServiceUnavailable, 0);
         return;
     }
+    if (settings.App_Key.empty() || settings.Secret_Key.empty()) {
+        spdlog::error(
+            "Payment not started: payment.app_key and payment.signing_secret are not set (see "
+            "the README: they come from your settings file or the environment)");
+        View().SetReporter(kServiceUnavailable, 0);
+        return;
+    }
     isPaying = true;
     View().LoadingPayment();
     Prefs::DeleteKey(kOrderNoKey);

@@ -170,11 +170,22 @@ TEST_F(PaymentManagerTest, EachOrderTypeSendsItsFieldsInOrderSignedAndADoublePre
     }
 }
 
-TEST_F(PaymentManagerTest, AnOrderIsNeverSentInTheClearOverTheNetwork) {
-    for (const char* address : {"http://pay.example/api/v1/", ""}) {
-        SCOPED_TRACE(address);
+TEST_F(PaymentManagerTest, NoOrderGoesOutInTheClearOrWithoutItsKeys) {
+    const struct {
+        const char* address;
+        const char* appKey;
+        const char* secret;
+    } cases[] = {{"http://pay.example/api/v1/", kAppKey, kSecret},
+                 {"", kAppKey, kSecret},
+                 {nullptr, "", kSecret},
+                 {nullptr, kAppKey, ""}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
         view_.Reset();
-        pay_->settings.PayUrl = address;
+        pay_->settings.PayUrl = c.address ? c.address : service_.ApiUrl();
+        pay_->settings.App_Key = c.appKey;
+        pay_->settings.Secret_Key = c.secret;
         pay_->initPayment(payment::kCard, &kCard);
         engine_.RunFrames(3);
         EXPECT_EQ(service_.Count(), 0u);
