@@ -115,6 +115,10 @@ GameObject* Master::GetChildByName(GameObject* parent, const std::string& childN
     return FindInTree(parent, childName);
 }
 
+void Master::ReportMissingPart(const char* owner, const char* childName) {
+    spdlog::error("{}: no '{}' with its widget", owner, childName);
+}
+
 namespace {
 // Nearest integer, an exact half to the even neighbour, independent of the FPU rounding mode.
 float RoundHalfEven(float x) {

@@ -85,6 +85,16 @@ class Master : public Component {
     static TemplatePtr GetEnemyPrefabByID(const std::string& enemyID);
     static TemplatePtr GetSkillPrefabByID(const std::string& skillID);
     static GameObject* GetChildByName(GameObject* parent, const std::string& childName);
+    // The component T of the descendant named `childName`; empty, with an error naming `owner`
+    // (the screen or widget that needs it), when there is no such object or it lacks T.
+    template <class T>
+    static Ref<T> GetChildComponent(GameObject* parent, const char* childName, const char* owner) {
+        GameObject* part = GetChildByName(parent, childName);
+        T* component = part ? part->GetComponent<T>() : nullptr;
+        if (!component) ReportMissingPart(owner, childName);
+        return Ref<T>(component);
+    }
+    static void ReportMissingPart(const char* owner, const char* childName);
     static float IncreaseValues(float value, int times, float increasePercent);
     static void PlaySoundButtonClick();
 

@@ -20,14 +20,6 @@ namespace {
 
 constexpr int kQuestPanelIndex = 3;
 
-template <class T>
-Ref<T> Part(GameObject* root, const char* name) {
-    GameObject* part = Master::GetChildByName(root, name);
-    T* component = part ? part->GetComponent<T>() : nullptr;
-    if (!component) spdlog::error("quest row: no '{}' with its widget below the row", name);
-    return Ref<T>(component);
-}
-
 void SetTouchable(GameObject* obj, bool touchable) {
     if (!obj) return;
     for (Collider2D* collider : obj->GetComponents<Collider2D>()) collider->enabled = touchable;
@@ -53,13 +45,13 @@ QuestPanelController* PanelToRebuild(GameObject& row) {
 
 void QuestItemController::Awake() {
     GameObject* root = &gameObject();
-    bgTexture = Part<Picture>(root, "BG");
-    iconTexture = Part<Picture>(root, "Icon");
-    questNameLabel = Part<Label>(root, "QuestName");
-    progressSlider = Part<Slider>(root, "ProgressBar");
-    progressValueLabel = Part<Label>(root, "ProgressValue");
-    starValueLabel = Part<Label>(root, "StarValueLabel");
-    gemValueLabel = Part<Label>(root, "GemValueLabel");
+    bgTexture = Master::GetChildComponent<Picture>(root, "BG", "quest row");
+    iconTexture = Master::GetChildComponent<Picture>(root, "Icon", "quest row");
+    questNameLabel = Master::GetChildComponent<Label>(root, "QuestName", "quest row");
+    progressSlider = Master::GetChildComponent<Slider>(root, "ProgressBar", "quest row");
+    progressValueLabel = Master::GetChildComponent<Label>(root, "ProgressValue", "quest row");
+    starValueLabel = Master::GetChildComponent<Label>(root, "StarValueLabel", "quest row");
+    gemValueLabel = Master::GetChildComponent<Label>(root, "GemValueLabel", "quest row");
     claimTag = Ref<GameObject>(Master::GetChildByName(root, "ClaimTag"));
 }
 

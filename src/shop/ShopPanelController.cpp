@@ -13,24 +13,14 @@
 
 namespace hl {
 
-namespace {
-template <class T>
-Ref<T> Part(GameObject* root, const char* name) {
-    GameObject* part = Master::GetChildByName(root, name);
-    T* component = part ? part->GetComponent<T>() : nullptr;
-    if (!component) spdlog::error("shop card: no '{}' with its widget below the card", name);
-    return Ref<T>(component);
-}
-}  // namespace
-
 // ---------------------------------------------------------------- card
 
 void ProductController::Awake() {
     GameObject* root = &gameObject();
-    iconTypeTexture = Part<Picture>(root, "IconType");
-    iconTexture = Part<Picture>(root, "Icon");
-    valueLabel = Part<Label>(root, "ValueLabel");
-    priceLabel = Part<Label>(root, "PriceLabel");
+    iconTypeTexture = Master::GetChildComponent<Picture>(root, "IconType", "shop card");
+    iconTexture = Master::GetChildComponent<Picture>(root, "Icon", "shop card");
+    valueLabel = Master::GetChildComponent<Label>(root, "ValueLabel", "shop card");
+    priceLabel = Master::GetChildComponent<Label>(root, "PriceLabel", "shop card");
 }
 
 void ProductController::SetInfo(const ProductData& record) {

@@ -12,14 +12,6 @@ namespace hl {
 
 namespace {
 
-template <class T>
-Ref<T> Part(GameObject* root, const char* name) {
-    GameObject* part = Master::GetChildByName(root, name);
-    T* component = part ? part->GetComponent<T>() : nullptr;
-    if (!component) spdlog::error("payment method page: no '{}' with its widget", name);
-    return Ref<T>(component);
-}
-
 void SetRowActive(const Ref<Label>& label, bool active) {
     Label* l = label.Get();
     Transform* row = l ? l->transform().parent() : nullptr;
@@ -47,13 +39,13 @@ std::string ProductIconPath(const std::string& productID) {
 
 void Shop_ChosingPage::Awake() {
     GameObject* root = &gameObject();
-    btn_Credit = Part<Button>(root, "Btn_Credit");
-    btn_PayPal = Part<Button>(root, "Btn_PayPal");
-    btn_CashApp = Part<Button>(root, "Btn_CashApp");
-    Current_Gem = Part<Label>(root, "Current_Gem");
-    Current_Star = Part<Label>(root, "Current_Star");
-    Current_Price = Part<Label>(root, "Current_Price");
-    Icon = Part<Picture>(root, "Icon");
+    btn_Credit = Master::GetChildComponent<Button>(root, "Btn_Credit", "payment method page");
+    btn_PayPal = Master::GetChildComponent<Button>(root, "Btn_PayPal", "payment method page");
+    btn_CashApp = Master::GetChildComponent<Button>(root, "Btn_CashApp", "payment method page");
+    Current_Gem = Master::GetChildComponent<Label>(root, "Current_Gem", "payment method page");
+    Current_Star = Master::GetChildComponent<Label>(root, "Current_Star", "payment method page");
+    Current_Price = Master::GetChildComponent<Label>(root, "Current_Price", "payment method page");
+    Icon = Master::GetChildComponent<Picture>(root, "Icon", "payment method page");
     if (Button* b = btn_Credit.Get()) b->onClick = [this](Button&) { OnCreditClick(); };
     if (Button* b = btn_PayPal.Get()) b->onClick = [this](Button&) { OnPayPalClick(); };
     if (Button* b = btn_CashApp.Get()) b->onClick = [this](Button&) { OnCashAppClick(); };

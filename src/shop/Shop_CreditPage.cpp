@@ -23,14 +23,6 @@ namespace {
 // The form that installed the screen hooks; only it clears them.
 Shop_CreditPage* gHookOwner = nullptr;
 
-template <class T>
-Ref<T> Part(GameObject* root, const char* name) {
-    GameObject* part = Master::GetChildByName(root, name);
-    T* component = part ? part->GetComponent<T>() : nullptr;
-    if (!component) spdlog::error("card form: no '{}' with its widget", name);
-    return Ref<T>(component);
-}
-
 void Watch(const Ref<TextInput>& input, void (Shop_CreditPage::*handler)(const std::string&),
            Shop_CreditPage* page) {
     if (TextInput* t = input.Get())
@@ -90,15 +82,15 @@ void Shop_CreditPage::Awake() {
     panel_Credit = Ref<Panel>(root->GetComponent<Panel>());
     if (!panel_Credit) spdlog::error("card form: no panel on '{}'", root->name);
     transform().localPosition = {0, kHiddenY, 0};
-    input_FirstName = Part<TextInput>(root, "input_FirstName");
-    input_LastName = Part<TextInput>(root, "input_LastName");
-    input_Email = Part<TextInput>(root, "input_Email");
-    input_CardNumber = Part<TextInput>(root, "input_CardNumber");
-    input_CVC = Part<TextInput>(root, "input_CVC");
-    input_Date = Part<TextInput>(root, "input_Date");
-    input_Address = Part<TextInput>(root, "input_Address");
-    btn_Submit = Part<Button>(root, "btn_Submit");
-    btn_Back = Part<Button>(root, "btn_Back");
+    input_FirstName = Master::GetChildComponent<TextInput>(root, "input_FirstName", "card form");
+    input_LastName = Master::GetChildComponent<TextInput>(root, "input_LastName", "card form");
+    input_Email = Master::GetChildComponent<TextInput>(root, "input_Email", "card form");
+    input_CardNumber = Master::GetChildComponent<TextInput>(root, "input_CardNumber", "card form");
+    input_CVC = Master::GetChildComponent<TextInput>(root, "input_CVC", "card form");
+    input_Date = Master::GetChildComponent<TextInput>(root, "input_Date", "card form");
+    input_Address = Master::GetChildComponent<TextInput>(root, "input_Address", "card form");
+    btn_Submit = Master::GetChildComponent<Button>(root, "btn_Submit", "card form");
+    btn_Back = Master::GetChildComponent<Button>(root, "btn_Back", "card form");
     if (Button* b = btn_Submit.Get()) b->onClick = [this](Button&) { OnSubmit(); };
     if (Button* b = btn_Back.Get()) b->onClick = [this](Button&) { HidePage(); };
     Watch(input_FirstName, &Shop_CreditPage::OnFirstNameChange, this);

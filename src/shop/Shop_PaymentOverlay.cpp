@@ -85,6 +85,14 @@ void Shop_PaymentOverlay::ClosePayment() {
     LoadingClose();
 }
 
+TweenHandle SpinForever(GameObject& spinner, float secondsPerTurn) {
+    spinner.transform().localEulerAngles = {0, 0, 0};
+    return Tween::Rotate(&spinner, {0, 0, -360}, secondsPerTurn)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1)
+        .SetRealTime();
+}
+
 void Shop_PaymentOverlay::LoadingPayment() {
     Panel* panel = panel_Loading.Get();
     if (panel) {
@@ -95,11 +103,7 @@ void Shop_PaymentOverlay::LoadingPayment() {
     if (GameObject* s = spinner.Get()) {
         s->SetActive(true);
         tween_Loading.Kill();
-        s->transform().localEulerAngles = {0, 0, 0};
-        tween_Loading = Tween::Rotate(s, {0, 0, -360}, kSpinTurn)
-                            .SetEase(Ease::Linear)
-                            .SetLoops(-1)
-                            .SetRealTime();
+        tween_Loading = SpinForever(*s, kSpinTurn);
     }
     // The touch router stops; the indicator's shade takes every press on the widgets.
     if (TouchController* touch = Master::Touch.Get()) touch->gameObject().SetActive(false);

@@ -12,6 +12,10 @@ class Panel;
 // indicator that blocks the interface while a request is under way. Children by position: 0 the
 // overlay body, 3 the payment method page, 4 the card form. The web payment client reads the
 // chosen pack from currentProductData and drives the rest through these operations.
+// Turns a spinner from upright, a full turn every `secondsPerTurn` of real time, until the
+// returned tween is killed.
+TweenHandle SpinForever(GameObject& spinner, float secondsPerTurn);
+
 class Shop_PaymentOverlay : public Component {
   public:
     // Local heights of the sliding pages: on screen, and off screen above it.

@@ -5,20 +5,13 @@
 #include "core/Master.h"
 #include "platform/ui/Widgets.h"
 #include "platform/window/Window.h"
+#include "shop/Shop_PaymentOverlay.h"
 
 namespace hl {
 
 namespace {
 
 constexpr float kSpinTurn = 1.2f;  // seconds per turn
-
-template <class T>
-Ref<T> Part(GameObject* root, const char* name) {
-    GameObject* part = Master::GetChildByName(root, name);
-    T* component = part ? part->GetComponent<T>() : nullptr;
-    if (!component) spdlog::error("waiting page: no '{}' with its widget", name);
-    return Ref<T>(component);
-}
 
 void SetText(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.Get()) l->text = text;
@@ -40,10 +33,10 @@ void Shop_WaitingPage::Awake() {
     GameObject* root = &gameObject();
     view = Ref<GameObject>(Master::GetChildByName(root, "WaitView"));
     spinner = Ref<GameObject>(Master::GetChildByName(root, "WaitSpinner"));
-    hint = Part<Label>(root, "WaitHint");
-    address = Part<Label>(root, "WaitAddress");
-    btnCancel = Part<Button>(root, "Btn_CancelWait");
-    btnCopy = Part<Button>(root, "Btn_CopyAddress");
+    hint = Master::GetChildComponent<Label>(root, "WaitHint", "waiting page");
+    address = Master::GetChildComponent<Label>(root, "WaitAddress", "waiting page");
+    btnCancel = Master::GetChildComponent<Button>(root, "Btn_CancelWait", "waiting page");
+    btnCopy = Master::GetChildComponent<Button>(root, "Btn_CopyAddress", "waiting page");
     if (!view) spdlog::error("waiting page: no 'WaitView'");
     if (Button* b = btnCancel.Get()) {
         b->onClick = [this](Button&) {
@@ -74,11 +67,7 @@ void Shop_WaitingPage::Show(const std::string& url) {
     if (GameObject* v = view.Get()) v->SetActive(true);
     if (GameObject* s = spinner.Get()) {
         spin_.Kill();
-        s->transform().localEulerAngles = {0, 0, 0};
-        spin_ = Tween::Rotate(s, {0, 0, -360}, kSpinTurn)
-                    .SetEase(Ease::Linear)
-                    .SetLoops(-1)
-                    .SetRealTime();
+        spin_ = SpinForever(*s, kSpinTurn);
     }
 }
 
