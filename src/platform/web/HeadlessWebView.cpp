@@ -133,20 +133,6 @@ void HeadlessWebView::OnAnswer(uint64_t load, const net::HttpResponse& response)
     }
 }
 
-bool HeadlessWebView::RequestClose() {
-    bool allow = true;
-    if (const ShouldClose handler = onShouldClose) {
-        std::weak_ptr<bool> alive = alive_;
-        allow = handler(*this);
-        if (alive.expired()) return allow;
-    }
-    if (allow) {
-        StopLoading();
-        shown_ = false;
-    }
-    return allow;
-}
-
 std::vector<std::string> HeadlessWebView::Links() const {
     std::vector<std::string> links;
     const std::string& page = body_;

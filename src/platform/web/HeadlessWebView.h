@@ -25,11 +25,7 @@ class HeadlessWebView : public WebView {
     ~HeadlessWebView() override;
 
     void Load(const std::string& url) override;
-    void Show(bool fade, WebViewEdge edge, float duration) override { shown_ = true; }
-    void Hide(bool fade, WebViewEdge edge, float duration) override { shown_ = false; }
-    bool IsShown() const override { return shown_; }
     const std::string& Url() const override { return url_; }
-    bool RequestClose() override;
 
     bool IsLoading() const { return requestId_ != 0 || startPending_; }
     // HTTP status and body of the last finished page (0 and empty before one).
@@ -45,13 +41,11 @@ class HeadlessWebView : public WebView {
     void OnAnswer(uint64_t load, const net::HttpResponse& response);
     // Reports the current address as started, once per address; false when the view is gone.
     bool ReportStarted();
-    void StopLoading();
+    void StopLoading() override;
 
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string url_;
     std::string body_;
     int status_ = 0;
-    bool shown_ = false;
     uint64_t load_ = 0;       // the load under way; answers of older loads are ignored
     uint64_t requestId_ = 0;  // its HTTP request, 0 when none is in flight
     bool startPending_ = false;

@@ -135,18 +135,4 @@ void SystemBrowserWebView::Watch(uint64_t load, std::shared_ptr<BrowserLaunch> l
     });
 }
 
-bool SystemBrowserWebView::RequestClose() {
-    bool allow = true;
-    if (const ShouldClose handler = onShouldClose) {
-        std::weak_ptr<bool> alive = alive_;
-        allow = handler(*this);
-        if (alive.expired()) return allow;
-    }
-    if (allow) {
-        ++load_;  // an opening or a watch not yet done is dropped
-        shown_ = false;
-    }
-    return allow;
-}
-
 }  // namespace hl

@@ -37,11 +37,7 @@ class SystemBrowserWebView : public WebView {
     ~SystemBrowserWebView() override;
 
     void Load(const std::string& url) override;
-    void Show(bool fade, WebViewEdge edge, float duration) override { shown_ = true; }
-    void Hide(bool fade, WebViewEdge edge, float duration) override { shown_ = false; }
-    bool IsShown() const override { return shown_; }
     const std::string& Url() const override { return url_; }
-    bool RequestClose() override;
     bool ShowsInWindow() const override { return false; }
 
     // An absolute http or https address with a host, free of spaces and control characters.
@@ -55,14 +51,14 @@ class SystemBrowserWebView : public WebView {
     static constexpr double kWatchSeconds = 0.25;
 
   private:
+    // An opening or a watch not yet done is dropped.
+    void StopLoading() override { ++load_; }
     void Open();
     void Watch(uint64_t load, std::shared_ptr<BrowserLaunch> launch);
     void ReportError(int code, const std::string& message);
 
     Opener opener_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string url_;
-    bool shown_ = false;
     uint64_t load_ = 0;  // a pending opening or watch of an older load is dropped
 };
 

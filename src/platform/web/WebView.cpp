@@ -20,4 +20,18 @@ std::unique_ptr<WebView> WebView::Create() {
 
 void WebView::SetFactory(Factory factory) { CurrentFactory() = std::move(factory); }
 
+bool WebView::RequestClose() {
+    bool allow = true;
+    if (const ShouldClose handler = onShouldClose) {
+        std::weak_ptr<bool> alive = alive_;
+        allow = handler(*this);
+        if (alive.expired()) return allow;
+    }
+    if (allow) {
+        StopLoading();
+        shown_ = false;
+    }
+    return allow;
+}
+
 }  // namespace hl

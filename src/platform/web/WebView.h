@@ -44,15 +44,17 @@ class WebView {
     virtual void SetBackgroundColor(Color color) { background_ = color; }
     // Starts loading an address; a load still under way is abandoned without events.
     virtual void Load(const std::string& url) = 0;
-    virtual void Show(bool fade, WebViewEdge edge, float duration) = 0;
-    virtual void Hide(bool fade, WebViewEdge edge, float duration) = 0;
-    virtual bool IsShown() const = 0;
+    // A view without a screen of its own only keeps the state; fade, edge and duration are for
+    // one that draws.
+    virtual void Show(bool fade, WebViewEdge edge, float duration) { shown_ = true; }
+    virtual void Hide(bool fade, WebViewEdge edge, float duration) { shown_ = false; }
+    virtual bool IsShown() const { return shown_; }
     // The address of the page shown or being loaded.
     virtual const std::string& Url() const = 0;
     // The player's close action (the device's back action, the window's close control): asks
-    // onShouldClose, then hides the view and stops its loading when the answer is yes (or no one
+    // onShouldClose, then stops the view's loading and hides it when the answer is yes (or no one
     // is asked). Returns the answer.
-    virtual bool RequestClose() = 0;
+    bool RequestClose();
     // False when the page is shown outside the game's window (the player's browser): its later
     // addresses are never reported, so how it ended must be learnt some other way.
     virtual bool ShowsInWindow() const { return true; }
@@ -73,6 +75,14 @@ class WebView {
     static std::unique_ptr<WebView> Create();
     // Installs the platform's kind of view; an empty factory puts the headless one back.
     static void SetFactory(Factory factory);
+
+  protected:
+    // Stops whatever the view is loading or watching, on a close the player asked for.
+    virtual void StopLoading() = 0;
+
+    // Expires with the view: a handler may destroy it, so callers check before going on.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool shown_ = false;
 
   private:
     Frame frame_;
