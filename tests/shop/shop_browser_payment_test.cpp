@@ -8,28 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "paysvc/PaymentService.h"
-#include "platform/base/Settings.h"
 #include "platform/net/HttpSystem.h"
 #include "platform/web/SystemBrowserWebView.h"
 #include "platform/web/WebView.h"
-#include "screens/PanelFixture.h"
-#include "shop/PaymentHooks.h"
-#include "shop/PaymentServiceFixture.h"
+#include "shop/ShopFixture.h"
 #include "shop/ShopPanelController.h"
 #include "shop/Shop_PaymentManager.h"
 #include "shop/Shop_PaymentOverlay.h"
 #include "shop/Shop_WaitingPage.h"
-#include "support/LocalHttpServer.h"
-#include "support/LogCapture.h"
 
 namespace hl {
 namespace {
 
-class ShopBrowserPaymentTest : public test::PanelFixture {
+class ShopBrowserPaymentTest : public test::ShopFixture {
   protected:
     void SetUp() override {
-        PanelFixture::SetUp();
+        ShopFixture::SetUp();
         // Pages "open" in a browser that only records the address.
         WebView::SetFactory([this] {
             return std::make_unique<SystemBrowserWebView>([this](const std::string& url) {
@@ -39,30 +33,12 @@ class ShopBrowserPaymentTest : public test::PanelFixture {
         });
     }
     void TearDown() override {
-        std::string text;
-        for (const char* level : {"trace", "debug", "info", "warning", "error", "critical"})
-            for (const auto& line : logs_.Lines(level)) text += line + "\n";
-        for (const std::string& key : {keys_.appKey, keys_.secret, keys_.decryptKey})
-            EXPECT_EQ(text.find(key), std::string::npos) << "a key leaked:\n" << text;
         WebView::SetFactory(nullptr);
-        PaymentHooks::Reset();
-        PanelFixture::TearDown();
-        if (service_) service_->Stop();
-        Settings::Reset();
+        ShopFixture::TearDown();
     }
+    // The shop against a fresh service; the payment's ends are recorded in `ends_`.
     void OpenShop() {
-        paysvc::Config config;
-        config.appKey = keys_.appKey;
-        config.secret = keys_.secret;
-        config.decryptKey = keys_.decryptKey;
-        service_ = std::make_unique<paysvc::PaymentService>(config);
-        ASSERT_TRUE(service_->Start());
-        Settings::Set("payment.address", service_->ApiUrl());
-        Settings::Set("payment.app_key", keys_.appKey);
-        Settings::Set("payment.signing_secret", keys_.secret);
-        Settings::Set("payment.decryption_key", keys_.decryptKey);
-        ASSERT_NE(Open("ShopPanel"), nullptr);
-        Run(0.2);
+        ShopFixture::OpenShop({});
         Pay()->onPaymentSuccessd = [this] { ends_.push_back("success"); };
         Pay()->onPaymentCanceld = [this] { ends_.push_back("cancel"); };
         Pay()->onPaymentError = [this] { ends_.push_back("error"); };
@@ -96,18 +72,6 @@ class ShopBrowserPaymentTest : public test::PanelFixture {
         ASSERT_TRUE(result);
         EXPECT_LT(result->status, 400);
     }
-    // Frames (with the poll clock) until the page is gone and no request is out.
-    void Settle() {
-        EXPECT_TRUE(test::RunFramesUntil(engine_, [&] {
-            return net::HttpSystem::Client().PendingCount() == 0 && !Pay()->HasPage() &&
-                   !Pay()->isPaying;
-        })) << "the payment did not settle";
-        Run(0.2);
-    }
-
-    test::LogCapture logs_;
-    test::PaymentKeys keys_;
-    std::unique_ptr<paysvc::PaymentService> service_;
     std::vector<std::string> opened_;
     std::vector<std::string> ends_;
     std::string orderNo_;
