@@ -58,10 +58,7 @@ void Shop_Reporter::Start() {
 }
 
 void Shop_Reporter::Update() {
-    // A space typed into a text field (the card form's address) is text, not the test key.
-    if (Engine::Get().input().GetKeyDown(Input::Key::Space) &&
-        !WidgetInput::Instance().FocusedInput())
-        SetReporter("Test", kSuccess);
+    if (Engine::Get().input().GetKeyDown(Input::Key::Space)) SetReporter("Test", kSuccess);
 }
 
 void Shop_Reporter::OnDestroy() {

@@ -25,7 +25,12 @@ class Input {
     void ReleaseAt(Vec2 screen) { events_.push_back({Kind::Release, screen}); }
     void MoveTo(Vec2 screen) { events_.push_back({Kind::Move, screen}); }
     void PressBack() { backQueued_ = true; }
-    void PressKey(Key key) { keysQueued_[Index(key)] = true; }
+    // While a text field has the focus a key typed is text for it, not a key press (a space in
+    // an address must not also toggle or show anything).
+    void PressKey(Key key) {
+        if (!textEntry_) keysQueued_[Index(key)] = true;
+    }
+    void SetTextEntry(bool on) { textEntry_ = on; }
     // Wheel notches: x positive to the right, y positive away from the user (up).
     void Scroll(Vec2 notches) { wheelQueued_ = wheelQueued_ + notches; }
 
@@ -75,6 +80,7 @@ class Input {
   private:
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     static size_t Index(Key key) { return static_cast<size_t>(key); }
+    bool textEntry_ = false;
 
     enum class Kind { Press, Release, Move };
     struct Event {

@@ -178,6 +178,7 @@ void WidgetInput::SetFocus(TextInput* input) {
     if (old)
         if (Label* l = old->label.Get()) l->showCaret = false;
     focused_ = input;
+    Engine::Get().input().SetTextEntry(input != nullptr);
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (input)
             SDL_StartTextInput();
